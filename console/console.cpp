@@ -1,0 +1,380 @@
+#include "console.h"
+
+#include <cstring>
+#include <exception>
+
+#if defined(_MSC_VER)
+#include <intrin.h>
+#define CONSOLE_NOINLINE __declspec(noinline)
+#define CONSOLE_CALLER() _ReturnAddress()
+#else
+#define CONSOLE_NOINLINE [[gnu::noinline]]
+#define CONSOLE_CALLER() __builtin_return_address(0)
+#endif
+
+namespace console {
+namespace {
+
+constexpr std::size_t kBufferSize = 128;
+// Ctrl+Z: the end of input wherever it stands. It is never consumed, and an
+// exhausted input is marked by one in the buffer, so that every later read
+// meets the end again.
+constexpr unsigned char kEndOfInput = 0x1A;
+constexpr int kAtEnd = -1;
+
+constexpr IoCode kInputUnavailable{104, false};
+constexpr IoCode kOutputUnavailable{105, false};
+constexpr IoCode kInvalidNumber{106, false};
+
+enum class FailureKind { InOut, Range, OutOfMemory };
+
+// A failure on its way from where it was detected to the program frame.
+struct Failure {
+  FailureKind kind;
+  IoCode io;
+  const void* where;
+};
+
+struct OutputChannel {
+  bool open = false;
+  bool flushAtStepEnd = false;
+  unsigned char buffer[kBufferSize];
+  std::size_t count = 0;
+};
+
+struct InputChannel {
+  bool open = false;
+  unsigned char buffer[kBufferSize];
+  std::size_t position = 0;
+  std::size_t end = 0;
+};
+
+// The state of one running dialogue: the two channels and the pending error
+// code that the check at the end of every step examines.
+struct Channels {
+  Host* host;
+  OutputChannel out;
+  InputChannel in;
+  IoCode pending;
+};
+
+Channels* active = nullptr;
+
+// --- output channel ------------------------------------------------------
+
+bool OpenOutput(Channels& c) {
+  StreamKind kind = StreamKind::Unknown;
+  if (!c.host->OpenOutput(kind) || kind == StreamKind::Unknown) {
+    c.pending = kOutputUnavailable;
+    return false;
+  }
+  c.out.open = true;
+  c.out.flushAtStepEnd = kind == StreamKind::Terminal;
+  return true;
+}
+
+// Writes the buffered bytes out. A refused write is recorded for the check,
+// and the bytes are dropped all the same.
+void Flush(Channels& c) {
+  if (c.out.count == 0) return;
+  IoCode error;
+  if (!c.host->Write(c.out.buffer, c.out.count, error)) c.pending = error;
+  c.out.count = 0;
+}
+
+void PutByte(Channels& c, unsigned char byte) {
+  if (!c.out.open && !OpenOutput(c)) return;
+  c.out.buffer[c.out.count++] = byte;
+  if (c.out.count == kBufferSize) Flush(c);
+}
+
+// --- input channel -------------------------------------------------------
+
+void MarkEndOfInput(InputChannel& in) {
+  in.buffer[0] = kEndOfInput;
+  in.position = 0;
+  in.end = 1;
+}
+
+void Refill(Channels& c) {
+  if (!c.in.open) {
+    c.in.open = true;
+    if (!c.host->OpenInput()) {
+      c.pending = kInputUnavailable;
+      MarkEndOfInput(c.in);
+      return;
+    }
+  }
+  IoCode error;
+  std::ptrdiff_t got = c.host->Read(c.in.buffer, kBufferSize, error);
+  if (got < 0) c.pending = error;
+  if (got <= 0) {
+    MarkEndOfInput(c.in);
+    return;
+  }
+  c.in.position = 0;
+  c.in.end = static_cast<std::size_t>(got);
+}
+
+// The next input byte without taking it, or kAtEnd at the end of input.
+int Peek(Channels& c) {
+  if (c.in.position == c.in.end) Refill(c);
+  unsigned char byte = c.in.buffer[c.in.position];
+  return byte == kEndOfInput ? kAtEnd : byte;
+}
+
+void Take(Channels& c) { ++c.in.position; }
+
+bool IsBlank(int byte) { return byte >= 0 && byte <= 0x20; }
+
+Integer ScanInteger(Channels& c) {
+  while (IsBlank(Peek(c))) Take(c);
+  char token[32];
+  std::size_t length = 0;
+  for (int byte; length < sizeof token && (byte = Peek(c)) > 0x20; Take(c)) {
+    token[length++] = static_cast<char>(byte);
+  }
+  if (length == 0) return 0;  // end of input before any token
+  Integer value = 0;
+  if (!ParseInteger(std::string_view(token, length), value)) c.pending = kInvalidNumber;
+  return value;
+}
+
+void SkipLine(Channels& c) {
+  for (int byte; (byte = Peek(c)) != kAtEnd;) {
+    Take(c);
+    if (byte == '\n') return;
+  }
+}
+
+// --- failures ------------------------------------------------------------
+
+// The input/output check that closes every step. The place it reports is the
+// step that called it.
+CONSOLE_NOINLINE void Check(Channels& c) {
+  if (c.pending.code == 0) return;
+  IoCode code = c.pending;
+  c.pending = {};
+  throw Failure{FailureKind::InOut, code, CONSOLE_CALLER()};
+}
+
+std::string IoMessage(IoCode io) {
+  if (!io.hostNumber) {
+    switch (io.code) {
+      case 2: return "File not found";
+      case 3: return "Invalid filename";
+      case 4: return "Too many open files";
+      case 5: return "File access denied";
+      case 100: return "Read beyond end of file";
+      case 101: return "Disk full";
+      case 106: return "Invalid numeric input";
+    }
+  }
+  return "I/O error " + std::to_string(io.code);
+}
+
+const char* KindName(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::Range: return "ERangeError";
+    case FailureKind::OutOfMemory: return "EOutOfMemory";
+    case FailureKind::InOut: break;
+  }
+  return "EInOutError";
+}
+
+std::string Message(const Failure& f) {
+  switch (f.kind) {
+    case FailureKind::Range: return "Range check error";
+    case FailureKind::OutOfMemory: return "Out of memory";
+    case FailureKind::InOut: break;
+  }
+  return IoMessage(f.io);
+}
+
+std::string Hex8(std::uint32_t value) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = digits[value & 0xF];
+  return text;
+}
+
+// Output already buffered goes out first; then the two report lines and an
+// empty line on standard error.
+void Report(Channels& c, const Failure& f) {
+  if (c.out.open) Flush(c);
+  std::string message = Message(f);
+  std::string text = "Exception " + std::string(KindName(f.kind)) + " in module " +
+                     c.host->ProgramName() + " at " + Hex8(ImageOffset(f.where)) + ".\r\n" +
+                     message + (message.empty() || message.back() == '.' ? "" : ".") + "\r\n";
+  c.host->WriteError(c.host->AnsiToOem(text));
+  c.host->WriteError("\r\n");
+}
+
+void NormalEnd(Channels& c) {
+  if (!c.out.open) return;
+  Flush(c);
+  Check(c);
+  IoCode error;
+  if (!c.host->CloseOutput(error)) c.pending = error;
+  Check(c);
+}
+
+Channels& Active() { return *active; }
+
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// One or more hexadecimal digits of at most eight significant ones.
+bool ParseHex(std::string_view digits, std::uint32_t& bits) {
+  if (digits.empty()) return false;
+  bits = 0;
+  int significant = 0;
+  for (char ch : digits) {
+    int digit = HexDigit(ch);
+    if (digit < 0) return false;
+    if (significant == 0 && digit == 0) continue;
+    if (++significant > 8) return false;
+    bits = bits << 4 | static_cast<std::uint32_t>(digit);
+  }
+  return true;
+}
+
+// One or more decimal digits whose value is at most limit.
+bool ParseDecimal(std::string_view digits, std::uint32_t limit, std::uint32_t& magnitude) {
+  if (digits.empty()) return false;
+  std::uint64_t value = 0;
+  for (char ch : digits) {
+    if (ch < '0' || ch > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+    if (value > limit) return false;
+  }
+  magnitude = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+// --- the vocabulary ------------------------------------------------------
+
+std::string ConsoleText(std::string_view text) {
+  std::string result(text);
+  for (char& ch : result) {
+    auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0xC0 && byte <= 0xEF) {
+      ch = static_cast<char>(byte - 0x40);
+    } else if (byte >= 0xF0) {
+      ch = static_cast<char>(byte - 0x10);
+    }
+  }
+  return result;
+}
+
+bool ParseInteger(std::string_view token, Integer& value) {
+  bool negative = false;
+  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  std::uint32_t bits = 0;
+  if (!token.empty() && (token[0] == '$' || token[0] == 'x' || token[0] == 'X')) {
+    if (!ParseHex(token.substr(1), bits)) return false;
+  } else if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    if (!ParseHex(token.substr(2), bits)) return false;
+  } else if (!ParseDecimal(token, negative ? 2147483648u : 2147483647u, bits)) {
+    return false;
+  }
+  // Hexadecimal bits are a two's complement value, and a minus sign negates
+  // them with wrap-around: -$FFFFFFFF is 1.
+  value = static_cast<Integer>(negative ? 0u - bits : bits);
+  return true;
+}
+
+void Append(std::string_view text) {
+  for (char ch : ConsoleText(text)) PutByte(Active(), static_cast<unsigned char>(ch));
+}
+
+void Append(Integer value) {
+  char digits[12];
+  std::size_t length = 0;
+  // The magnitude in unsigned arithmetic, so that -2147483648 is written in full.
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                      : static_cast<std::uint32_t>(value);
+  do {
+    digits[length++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) PutByte(Active(), '-');
+  while (length > 0) PutByte(Active(), static_cast<unsigned char>(digits[--length]));
+}
+
+void EndStep(bool lineEnd) {
+  Channels& c = Active();
+  if (lineEnd) {
+    PutByte(c, '\r');
+    PutByte(c, '\n');
+  }
+  if (c.out.open && c.out.flushAtStepEnd) Flush(c);
+  Check(c);
+}
+
+void Prompt(std::string_view text) { Write(text); }
+
+void LineEnd() { EndStep(true); }
+
+void ValueList(const Integer* values, Integer count) {
+  for (Integer i = 0; i < count; ++i) Write(values[i], " ");
+}
+
+Integer ReadInteger() {
+  Integer value = ScanInteger(Active());
+  Check(Active());
+  return value;
+}
+
+void ReadLine() {
+  SkipLine(Active());
+  Check(Active());
+}
+
+Integer ReadIntegerLine() {
+  Integer value = ScanInteger(Active());
+  SkipLine(Active());
+  Check(Active());
+  return value;
+}
+
+void ClosingPause(int count) {
+  for (int i = 0; i < count; ++i) ReadLine();
+}
+
+CONSOLE_NOINLINE void RaiseRangeFailure() {
+  throw Failure{FailureKind::Range, {}, CONSOLE_CALLER()};
+}
+
+CONSOLE_NOINLINE void RaiseOutOfMemory() {
+  throw Failure{FailureKind::OutOfMemory, {}, CONSOLE_CALLER()};
+}
+
+int RunDialogue(Host& host, const std::function<void()>& dialogue) {
+  Channels channels{&host, {}, {}, {}};
+  active = &channels;
+  int status = 0;
+  try {
+    dialogue();
+    NormalEnd(channels);
+  } catch (const Failure& failure) {
+    Report(channels, failure);
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    Report(channels, Failure{FailureKind::OutOfMemory, {}, nullptr});
+    status = 1;
+  }
+  active = nullptr;
+  return status;
+}
+
+}  // namespace console

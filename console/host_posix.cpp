@@ -1,0 +1,149 @@
+// The host on Linux and other POSIX systems: file descriptors 0, 1 and 2.
+#include "host.h"
+
+#include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace console {
+namespace {
+
+// The system's error numbers in the codes of the failure report: those whose
+// meaning matches a code with a message of its own take that code; all others
+// are reported by their own number.
+IoCode FromErrno(int number) {
+  switch (number) {
+    case ENOSPC:
+    case EDQUOT:
+      return {101, false};
+    case EACCES:
+    case EPERM:
+      return {5, false};
+    case EMFILE:
+    case ENFILE:
+      return {4, false};
+    default:
+      return {number, true};
+  }
+}
+
+// A standard stream left in non-blocking mode by another program sharing it
+// answers EAGAIN; waiting until it is ready keeps the dialogue's semantics.
+void WaitUntilReady(int fd, short events) {
+  pollfd p{fd, events, 0};
+  while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+bool Retryable(int fd, short events) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  WaitUntilReady(fd, events);
+  return true;
+}
+
+class PosixHost final : public Host {
+ public:
+  PosixHost() {
+    // A write to a pipe whose reader has gone must come back as an error that
+    // the dialogue reports, not end the process by a signal.
+    signal(SIGPIPE, SIG_IGN);
+  }
+
+  bool OpenInput() override {
+    struct stat st;
+    return fstat(STDIN_FILENO, &st) == 0;
+  }
+
+  bool OpenOutput(StreamKind& kind) override {
+    struct stat st;
+    if (fstat(STDOUT_FILENO, &st) != 0) return false;
+    if (S_ISCHR(st.st_mode)) {
+      kind = StreamKind::Terminal;
+    } else if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+      kind = StreamKind::File;
+    } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+      kind = StreamKind::Pipe;
+    } else {
+      kind = StreamKind::Unknown;
+    }
+    return true;
+  }
+
+  std::ptrdiff_t Read(unsigned char* buffer, std::size_t size, IoCode& error) override {
+    for (;;) {
+      ssize_t got = read(STDIN_FILENO, buffer, size);
+      if (got >= 0) return got;
+      if (!Retryable(STDIN_FILENO, POLLIN)) {
+        error = FromErrno(errno);
+        return -1;
+      }
+    }
+  }
+
+  bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
+    while (size > 0) {
+      ssize_t put = write(STDOUT_FILENO, buffer, size);
+      if (put < 0) {
+        if (Retryable(STDOUT_FILENO, POLLOUT)) continue;
+        error = FromErrno(errno);
+        return false;
+      }
+      buffer += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return true;
+  }
+
+  bool CloseOutput(IoCode& error) override {
+    if (close(STDOUT_FILENO) == 0 || errno == EINTR || errno == EBADF) return true;
+    error = FromErrno(errno);
+    return false;
+  }
+
+  void WriteError(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t put = write(STDERR_FILENO, bytes.data(), bytes.size());
+      if (put < 0) {
+        if (Retryable(STDERR_FILENO, POLLOUT)) continue;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+
+  std::string ProgramName() override {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length))
+                                  : std::string(program_invocation_name);
+    std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+  }
+
+  // File names here are whatever bytes the file system holds; there is no
+  // ANSI/OEM pair of code pages to convert between, so the text stays as it is.
+  std::string AnsiToOem(std::string_view text) override { return std::string(text); }
+};
+
+}  // namespace
+
+Host& SystemHost() {
+  static PosixHost host;
+  return host;
+}
+
+std::uint32_t ImageOffset(const void* address) {
+  Dl_info info;
+  if (dladdr(address, &info) == 0 || info.dli_fbase == nullptr) return 0;
+  auto offset = reinterpret_cast<std::uintptr_t>(address) -
+                reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+  return static_cast<std::uint32_t>(offset);
+}
+
+}  // namespace console
