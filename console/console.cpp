@@ -221,6 +221,15 @@ void NormalEnd(Channels& c) {
 
 Channels& Active() { return *active; }
 
+// Windows-1251 to code page 866 for the letters А to я: А..п (C0..EF) move to
+// 80..AF, р..я (F0..FF) to E0..EF. Ё, ё and № have no place in this recoding
+// and stay as they are, like every other byte.
+unsigned char ToConsole(unsigned char byte) {
+  if (byte >= 0xC0 && byte <= 0xEF) return static_cast<unsigned char>(byte - 0x40);
+  if (byte >= 0xF0) return static_cast<unsigned char>(byte - 0x10);
+  return byte;
+}
+
 int HexDigit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
@@ -261,14 +270,9 @@ bool ParseDecimal(std::string_view digits, std::uint32_t limit, std::uint32_t& m
 // --- the vocabulary ------------------------------------------------------
 
 std::string ConsoleText(std::string_view text) {
-  std::string result(text);
-  for (char& ch : result) {
-    auto byte = static_cast<unsigned char>(ch);
-    if (byte >= 0xC0 && byte <= 0xEF) {
-      ch = static_cast<char>(byte - 0x40);
-    } else if (byte >= 0xF0) {
-      ch = static_cast<char>(byte - 0x10);
-    }
+  std::string result(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    result[i] = static_cast<char>(ToConsole(static_cast<unsigned char>(text[i])));
   }
   return result;
 }
@@ -294,7 +298,7 @@ bool ParseInteger(std::string_view token, Integer& value) {
 }
 
 void Append(std::string_view text) {
-  for (char ch : ConsoleText(text)) PutByte(Active(), static_cast<unsigned char>(ch));
+  for (char ch : text) PutByte(Active(), ToConsole(static_cast<unsigned char>(ch)));
 }
 
 void Append(Integer value) {

@@ -1,0 +1,103 @@
+#include "arrays.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "win1251.h"
+
+namespace arrays {
+namespace {
+
+constexpr auto kAuthorLine = console::Win1251(u8"Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.");
+constexpr auto kEnter = console::Win1251(u8"Введите ");
+constexpr auto kElements = console::Win1251(u8" элементов массива");
+
+}  // namespace
+
+void EnterArray(std::string_view countPrompt, std::string_view title, mas& a, Integer& n) {
+  console::MessageLine(kAuthorLine);
+  console::Prompt(countPrompt);
+  n = console::ReadIntegerLine();
+  console::SizeArray(a, n);
+  console::MessageLine(kEnter, n, kElements);
+  for (Integer i = 0; i < n; ++i) a[i] = console::ReadInteger();
+  console::LineEnd();
+  console::MessageLine(title);
+}
+
+void PrintArray(const mas& a, Integer count) { console::ValueList(a, count); }
+
+void PrintArrayLine(const mas& a, Integer count) {
+  PrintArray(a, count);
+  console::LineEnd();
+}
+
+void FindMax(Integer n, const mas& a, Integer& maximum, Integer& position) {
+  maximum = 0;
+  position = -1;
+  if (n <= 0) return;
+  maximum = a[0];
+  position = 0;
+  for (Integer i = 0; i < n; ++i) {
+    if (a[i] >= maximum) {
+      maximum = a[i];
+      position = i;
+    }
+  }
+}
+
+void SelectionSort(Integer n, mas& a) {
+  for (Integer i = 0; i + 1 < n; ++i) {
+    Integer k = i;
+    for (Integer j = i + 1; j < n; ++j) {
+      if (a[j] < a[k]) k = j;
+    }
+    std::swap(a[i], a[k]);
+  }
+}
+
+bool InDeletedRange(Integer value) {
+  return (value >= 1 && value <= 10) || (value >= 20 && value <= 30);
+}
+
+void DeleteElement(Integer k, Integer& count, mas& a) {
+  --count;
+  for (Integer i = k; i < count; ++i) a[i] = a[i + 1];
+}
+
+// Each element that stays moves once, straight to its final place: the same
+// first n elements as deleting one at a time, without shifting the tail at
+// every deletion.
+void DeleteInRange(mas& a, Integer& n) {
+  Integer kept = 0;
+  for (Integer i = 0; i < n; ++i) {
+    if (!InDeletedRange(a[i])) a[kept++] = a[i];
+  }
+  n = kept;
+}
+
+// Divisors come in pairs c and a / c with c up to the square root, so the
+// test costs O(sqrt(a)) divisions; the sum is 64-bit and stops as soon as it
+// passes a, so it cannot overflow.
+bool IsPerfect(Integer a) {
+  if (a < 2) return false;
+  std::int64_t sum = 1;
+  for (std::int64_t c = 2; c * c <= a; ++c) {
+    if (a % c != 0) continue;
+    std::int64_t pair = a / c;
+    sum += pair == c ? c : c + pair;
+    if (sum > a) return false;
+  }
+  return sum == a;
+}
+
+void CollectPerfect(const mas& a, Integer n, mas& b) {
+  Integer k = 0;
+  for (Integer i = 0; i < n; ++i) {
+    if (!IsPerfect(a[i])) continue;
+    console::SizeArray(b, k + 1);
+    b[k++] = a[i];
+  }
+}
+
+}  // namespace arrays

@@ -1,0 +1,35 @@
+// perfects: the elements of an array that are perfect numbers.
+#include "arrays.h"
+#include "win1251.h"
+
+namespace {
+
+using arrays::Integer;
+using console::Win1251;
+
+constexpr auto kCountPrompt = Win1251(u8"Введите количество элементов n=");
+constexpr auto kTitle = Win1251(u8"Задан массив A");
+constexpr auto kNone = Win1251(u8"В массиве А нет совершенных чисел");
+constexpr auto kResultTitle = Win1251(u8"Массив B из элементов массива А,являющихся совершенными числами");
+
+arrays::mas A, B;
+Integer n;
+
+void Dialogue() {
+  arrays::EnterArray(kCountPrompt, kTitle, A, n);
+  arrays::PrintArray(A, n);
+  console::LineEnd();
+  arrays::CollectPerfect(A, n, B);
+  console::LineEnd();
+  if (B.empty()) {
+    console::MessageLine(kNone);
+  } else {
+    console::MessageLine(kResultTitle);
+    arrays::PrintArray(B, static_cast<Integer>(B.size()));
+  }
+  console::ClosingPause(2);
+}
+
+}  // namespace
+
+int main() { return console::RunConsoleProgram(Dialogue); }
