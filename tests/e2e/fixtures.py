@@ -1,0 +1,202 @@
+"""Dialogue fixtures: the exact bytes a console program reads and writes.
+
+A fixture is a UTF-8 text file. Lines starting with '#' before the first
+section are comments; 'key: value' lines there are settings:
+
+    modes: pipe file        how standard output is connected (pipe, file, pty)
+    limit: 200000           a virtual memory limit in KiB for the program
+
+Sections follow, each opened by a line '--- NAME': stdin, stdout, stderr,
+status, and dialogue (for the pty mode).
+
+Inside stdin, stdout and stderr the line breaks of the fixture file are layout
+only. The bytes are written with these signs:
+
+    ↵       CR LF, the line end of the console programs
+    ␣       a blank (any blank counts; this one shows where a line ends in one)
+    \\n \\r \\t \\xHH \\\\   LF, CR, tab, any byte, a backslash
+
+The text is converted to code page 866, the console's code page, for standard
+input and output. In stderr, {program} stands for the program's file name and
+{hex8} for any eight upper-case hexadecimal digits (the report's location).
+
+A dialogue section lists turns for a program whose standard output is a
+terminal: '< text' waits until the screen ends with text (the program must
+have put it there before it waits for input), '> text' types text.
+"""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import time
+import tty
+
+ENCODING = "cp866"
+TIMEOUT = 20.0
+_ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]{2}|[nrt\\])")
+
+
+def decode_layout(text):
+    """The bytes a fixture section stands for."""
+    text = text.replace("\n", "").replace("↵", "\r\n").replace("␣", " ")
+    out = bytearray()
+    pos = 0
+    for match in _ESCAPE.finditer(text):
+        out += text[pos:match.start()].encode(ENCODING)
+        code = match.group(1)
+        if code.startswith("x"):
+            out.append(int(code[1:], 16))
+        else:
+            out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code].encode()
+        pos = match.end()
+    out += text[pos:].encode(ENCODING)
+    return bytes(out)
+
+
+class Fixture:
+    def __init__(self, path):
+        self.path = path
+        self.name = os.path.basename(path)
+        self.settings = {}
+        self.sections = {}
+        current = None
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("--- "):
+                    current = line[4:].strip()
+                    self.sections[current] = ""
+                elif current is not None:
+                    self.sections[current] += line
+                elif ":" in line and not line.startswith("#") and line.strip():
+                    key, value = line.split(":", 1)
+                    self.settings[key.strip()] = value.strip()
+        self.modes = self.settings.get("modes", "pipe file").split()
+        self.stdin = decode_layout(self.sections.get("stdin", ""))
+        self.stdout = decode_layout(self.sections.get("stdout", ""))
+        self.status = int(self.sections.get("status", "0").strip())
+
+    def stderr_pattern(self, program):
+        template = decode_layout(self.sections.get("stderr", ""))
+        pattern = re.escape(template)
+        pattern = pattern.replace(re.escape(b"{program}"), re.escape(program.encode()))
+        pattern = pattern.replace(re.escape(b"{hex8}"), b"[0-9A-F]{8}")
+        return re.compile(pattern + b"\\Z", re.DOTALL)
+
+    def dialogue(self):
+        turns = []
+        for line in self.sections.get("dialogue", "").splitlines():
+            if line[:2] in ("< ", "> "):
+                turns.append((line[0], decode_layout(line[2:])))
+            elif line.strip():
+                raise ValueError(f"{self.name}: dialogue line without < or >: {line!r}")
+        return turns
+
+
+def _limit(kib):
+    if not kib:
+        return None
+    import resource
+
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+
+    return apply
+
+
+def run_pipe(exe, fixture, to_file):
+    """Standard input from a pipe; standard output to a pipe or a file."""
+    limit = _limit(int(fixture.settings.get("limit", 0)))
+    if not to_file:
+        p = subprocess.run([exe], input=fixture.stdin, capture_output=True,
+                           timeout=TIMEOUT, preexec_fn=limit)
+        return p.stdout, p.stderr, p.returncode
+    import tempfile
+    with tempfile.TemporaryFile() as out:
+        p = subprocess.run([exe], input=fixture.stdin, stdout=out, stderr=subprocess.PIPE,
+                           timeout=TIMEOUT, preexec_fn=limit)
+        out.seek(0)
+        return out.read(), p.stderr, p.returncode
+
+
+def _read_screen(master, screen, want, deadline):
+    """Reads the terminal until the screen ends with want; False on timeout."""
+    while not screen.endswith(want):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([master], [], [], left)[0]:
+            return False
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            return False
+        if not chunk:
+            return False
+        screen += chunk
+    return True
+
+
+def run_pty(exe, fixture):
+    """Standard output on a terminal in raw mode, standard input typed turn by
+    turn: each '<' turn must be on the screen while the program waits."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    p = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=slave, stderr=subprocess.PIPE)
+    os.close(slave)
+    screen = bytearray()
+    problems = []
+    try:
+        for kind, text in fixture.dialogue():
+            if kind == ">":
+                p.stdin.write(text)
+                p.stdin.flush()
+            elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT):
+                shown = lambda b: b.decode(ENCODING, "replace")
+                problems.append(f"not on the screen while waiting: {shown(text)!r}; screen "
+                                f"ends {shown(bytes(screen[-80:]))!r}")
+                break
+        p.stdin.close()
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            if not select.select([master], [], [], 0.5)[0]:
+                if p.poll() is not None:
+                    break
+                continue
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the terminal's other end is closed
+                break
+            if not chunk:
+                break
+            screen += chunk
+        stderr = p.stderr.read()
+        status = p.wait(timeout=TIMEOUT)
+    finally:
+        os.close(master)
+        if p.poll() is None:
+            p.kill()
+    return bytes(screen), stderr, status, problems
+
+
+def check(exe, fixture, mode):
+    """The differences between what the program did and the fixture."""
+    problems = []
+    if mode == "pty":
+        out, err, status, problems = run_pty(exe, fixture)
+    else:
+        out, err, status = run_pipe(exe, fixture, to_file=(mode == "file"))
+    if out != fixture.stdout:
+        problems.append(describe_difference("stdout", fixture.stdout, out))
+    if not fixture.stderr_pattern(os.path.basename(exe)).match(err):
+        problems.append(f"stderr: got {err!r}")
+    if status != fixture.status:
+        problems.append(f"exit status: expected {fixture.status}, got {status}")
+    return problems
+
+
+def describe_difference(what, expected, actual):
+    at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
+              min(len(expected), len(actual)))
+    show = lambda b: b[max(0, at - 40):at + 40].decode(ENCODING, "replace")
+    return (f"{what} differs at byte {at} (expected {len(expected)} bytes, got {len(actual)}):\n"
+            f"  expected …{show(expected)!r}\n  actual   …{show(actual)!r}")

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Runs a console program against every dialogue fixture of a folder.
+
+    run_fixtures.py PROGRAM FIXTURE_DIR
+
+Each fixture runs in each of its modes; the run passes when standard output
+matches to the byte, standard error matches its pattern and the exit status
+is the one expected.
+"""
+
+import glob
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program, folder = argv[1], argv[2]
+    paths = sorted(glob.glob(os.path.join(folder, "*.txt")))
+    if not paths:
+        print(f"no fixtures in {folder}", file=sys.stderr)
+        return 2
+    passed = failed = skipped = 0
+    for path in paths:
+        fixture = fixtures.Fixture(path)
+        if "limit" in fixture.settings and os.environ.get("LABS_SANITIZED"):
+            # The sanitizers reserve far more address space than any limit
+            # that makes array sizing fail would leave them.
+            skipped += 1
+            print(f"skip {fixture.name} (memory limit under the sanitizers)")
+            continue
+        for mode in fixture.modes:
+            problems = fixtures.check(program, fixture, mode)
+            if problems:
+                failed += 1
+                print(f"FAIL {fixture.name} [{mode}]")
+                for problem in problems:
+                    print("  " + problem.replace("\n", "\n  "))
+            else:
+                passed += 1
+                print(f"ok   {fixture.name} [{mode}]")
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

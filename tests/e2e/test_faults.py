@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Faults of the standard streams, on a real console program (maxfind).
+
+    test_faults.py MAXFIND
+
+Whatever the program wrote before a fault is intact, the report on standard
+error is well formed, and the exit status is 1.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+PROGRAM = None
+AUTHOR = "Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.\r\n".encode("cp866")
+PROMPT = "Введите количество элементов n=".encode("cp866")
+
+
+def report(message):
+    name = re.escape(os.path.basename(PROGRAM))
+    return re.compile(rb"Exception EInOutError in module " + name.encode() +
+                      rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
+                      rb"\.\r\n\r\n\Z")
+
+
+def values_input(count):
+    return f"{count}\r\n".encode() + b" ".join(b"7" for _ in range(count)) + b"\r\n\r\n"
+
+
+class StreamFaults(unittest.TestCase):
+    def test_output_to_a_full_device(self):
+        # /dev/full is a character device, flushed at every step: the author
+        # line is refused at once.
+        with open("/dev/full", "wb") as full:
+            p = subprocess.run([PROGRAM], input=b"1\r\n5\r\n", stdout=full,
+                               stderr=subprocess.PIPE, timeout=20)
+        self.assertEqual(p.returncode, 1)
+        self.assertRegex(p.stderr, report("Disk full"))
+
+    def test_output_to_a_pipe_whose_reader_has_gone(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            p = subprocess.run([PROGRAM], input=values_input(100), stdout=write_end,
+                               stderr=subprocess.PIPE, timeout=20)
+        finally:
+            os.close(write_end)
+        self.assertEqual(p.returncode, 1)  # not ended by a signal
+        self.assertRegex(p.stderr, report("I/O error 32"))
+
+    def test_closed_standard_input(self):
+        p = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=20, preexec_fn=lambda: os.close(0))
+        self.assertEqual(p.returncode, 1)
+        self.assertEqual(p.stdout, AUTHOR + PROMPT)
+        self.assertRegex(p.stderr, report("I/O error 104"))
+
+    def test_closed_standard_output(self):
+        p = subprocess.run([PROGRAM], input=b"1\r\n5\r\n", stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, timeout=20,
+                           preexec_fn=lambda: os.close(1))
+        self.assertEqual(p.returncode, 1)
+        self.assertRegex(p.stderr, report("I/O error 105"))
+
+    def test_report_is_the_same_from_run_to_run(self):
+        runs = [subprocess.run([PROGRAM], input=b"abc\r\n", capture_output=True, timeout=20)
+                for _ in range(2)]
+        self.assertRegex(runs[0].stderr, report("Invalid numeric input"))
+        self.assertEqual(runs[0].stderr, runs[1].stderr)
+
+
+def waiting_for_input(pid):
+    """Whether the process is blocked reading its standard input."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
+class PipeBuffering(unittest.TestCase):
+    def test_prompt_over_a_pipe_waits_in_the_buffer(self):
+        # Over a pipe the author line and the prompt are not written out while
+        # the program waits for the count; they leave with the rest.
+        p = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 20
+            while not waiting_for_input(p.pid):
+                self.assertLess(time.monotonic(), deadline, "never waited for input")
+                time.sleep(0.01)
+            os.set_blocking(p.stdout.fileno(), False)
+            self.assertIsNone(p.stdout.read())  # nothing written yet
+            os.set_blocking(p.stdout.fileno(), True)
+            out, err = p.communicate(b"1\r\n5\r\n", timeout=20)
+        finally:
+            if p.poll() is None:
+                p.kill()
+        self.assertEqual(p.returncode, 0, err)
+        self.assertTrue(out.startswith(AUTHOR + PROMPT))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
