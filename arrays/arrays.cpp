@@ -56,8 +56,10 @@ void SelectionSort(Integer n, mas& a) {
   }
 }
 
+// Unsigned differences test each interval with one comparison and no branch.
 bool InDeletedRange(Integer value) {
-  return (value >= 1 && value <= 10) || (value >= 20 && value <= 30);
+  const auto v = static_cast<std::uint32_t>(value);
+  return (v - 1u <= 9u) | (v - 20u <= 10u);
 }
 
 void DeleteElement(Integer k, Integer& count, mas& a) {
@@ -67,11 +69,14 @@ void DeleteElement(Integer k, Integer& count, mas& a) {
 
 // Each element that stays moves once, straight to its final place: the same
 // first n elements as deleting one at a time, without shifting the tail at
-// every deletion.
+// every deletion. Every element is copied and the count of those kept
+// advances by the test's result, so that no branch depends on the values.
 void DeleteInRange(mas& a, Integer& n) {
   Integer kept = 0;
   for (Integer i = 0; i < n; ++i) {
-    if (!InDeletedRange(a[i])) a[kept++] = a[i];
+    const Integer value = a[i];
+    a[kept] = value;
+    kept += InDeletedRange(value) ? 0 : 1;
   }
   n = kept;
 }

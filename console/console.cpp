@@ -1,6 +1,6 @@
 #include "console.h"
 
-#include <cstring>
+#include <algorithm>
 #include <exception>
 
 #if defined(_MSC_VER)
@@ -82,10 +82,23 @@ void Flush(Channels& c) {
   c.out.count = 0;
 }
 
-void PutByte(Channels& c, unsigned char byte) {
+// Appends bytes to the buffer, recoded by convert; a buffer that fills up
+// is written out at once.
+template <class Convert>
+void PutBytes(Channels& c, const unsigned char* bytes, std::size_t size, Convert convert) {
   if (!c.out.open && !OpenOutput(c)) return;
-  c.out.buffer[c.out.count++] = byte;
-  if (c.out.count == kBufferSize) Flush(c);
+  while (size > 0) {
+    std::size_t part = std::min(size, kBufferSize - c.out.count);
+    std::transform(bytes, bytes + part, c.out.buffer + c.out.count, convert);
+    c.out.count += part;
+    bytes += part;
+    size -= part;
+    if (c.out.count == kBufferSize) Flush(c);
+  }
+}
+
+void PutBytes(Channels& c, const unsigned char* bytes, std::size_t size) {
+  PutBytes(c, bytes, size, [](unsigned char byte) { return byte; });
 }
 
 // --- input channel -------------------------------------------------------
@@ -298,28 +311,28 @@ bool ParseInteger(std::string_view token, Integer& value) {
 }
 
 void Append(std::string_view text) {
-  for (char ch : text) PutByte(Active(), ToConsole(static_cast<unsigned char>(ch)));
+  PutBytes(Active(), reinterpret_cast<const unsigned char*>(text.data()), text.size(), ToConsole);
 }
 
 void Append(Integer value) {
-  char digits[12];
-  std::size_t length = 0;
+  unsigned char text[11];
+  unsigned char* start = text + sizeof text;
   // The magnitude in unsigned arithmetic, so that -2147483648 is written in full.
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                       : static_cast<std::uint32_t>(value);
   do {
-    digits[length++] = static_cast<char>('0' + magnitude % 10);
+    *--start = static_cast<unsigned char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (value < 0) PutByte(Active(), '-');
-  while (length > 0) PutByte(Active(), static_cast<unsigned char>(digits[--length]));
+  if (value < 0) *--start = '-';
+  PutBytes(Active(), start, static_cast<std::size_t>(text + sizeof text - start));
 }
 
 void EndStep(bool lineEnd) {
   Channels& c = Active();
   if (lineEnd) {
-    PutByte(c, '\r');
-    PutByte(c, '\n');
+    static const unsigned char kLineEnd[] = {'\r', '\n'};
+    PutBytes(c, kLineEnd, sizeof kLineEnd);
   }
   if (c.out.open && c.out.flushAtStepEnd) Flush(c);
   Check(c);

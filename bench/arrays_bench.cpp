@@ -1,0 +1,134 @@
+// The two array routines whose work grows with their input, each beside the
+// plain form it replaces, with a summary of the ratios and of how each time
+// grows when its input grows:
+//   IsPerfect (divisor pairs up to the square root) against the divisor loop
+//   up to a / 2, at a = 10^4, 10^6, 10^8 and 2147483647;
+//   DeleteInRange (one pass, each element moved once) against deleting one
+//   element at a time with DeleteElement, at n = 10^3, 10^4 and 10^5.
+// IsPerfect stops as soon as the divisor sum passes a, which an abundant a
+// such as 10^k does early; 2147483647 is prime and takes the whole loop.
+#include "arrays.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using arrays::Integer;
+using arrays::mas;
+
+// The divisor loop of the definition: every c from 2 to a / 2.
+bool IsPerfectByDivisorLoop(Integer a) {
+  if (a < 2) return false;
+  std::int64_t sum = 1;
+  for (Integer c = 2; c <= a / 2; ++c) {
+    if (a % c == 0) sum += c;
+  }
+  return sum == a;
+}
+
+void DeleteOneAtATime(mas& a, Integer& n) {
+  for (Integer i = 0; i <= n - 1;) {
+    if (arrays::InDeletedRange(a[i])) {
+      arrays::DeleteElement(i, n, a);
+    } else {
+      ++i;
+    }
+  }
+}
+
+// Values of which about half lie in the deleted ranges, spread over the array.
+mas MixedValues(Integer n) {
+  std::mt19937 random(42);
+  mas a(static_cast<std::size_t>(n));
+  for (Integer& v : a) v = static_cast<Integer>(random() % 60) - 10;
+  return a;
+}
+
+void BM_IsPerfect(benchmark::State& state) {
+  const auto a = static_cast<Integer>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(arrays::IsPerfect(a));
+}
+
+void BM_IsPerfectByDivisorLoop(benchmark::State& state) {
+  const auto a = static_cast<Integer>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(IsPerfectByDivisorLoop(a));
+}
+
+template <void (*Pass)(mas&, Integer&)>
+void BM_Deletion(benchmark::State& state) {
+  const mas original = MixedValues(static_cast<Integer>(state.range(0)));
+  // Each pass works on a fresh copy; the copy, linear in n, is timed with it,
+  // as pausing the timer costs more than the copy of a small array.
+  for (auto _ : state) {
+    mas a = original;
+    Integer n = static_cast<Integer>(a.size());
+    Pass(a, n);
+    benchmark::DoNotOptimize(n);
+  }
+}
+
+const std::vector<std::int64_t> kElements = {10000, 1000000, 100000000, 2147483647};
+const std::vector<std::int64_t> kCounts = {1000, 10000, 100000};
+
+BENCHMARK(BM_IsPerfect)->ArgsProduct({kElements});
+BENCHMARK(BM_IsPerfectByDivisorLoop)->ArgsProduct({kElements})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Deletion<arrays::DeleteInRange>)->Name("BM_DeleteInRange")->ArgsProduct({kCounts})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Deletion<DeleteOneAtATime>)->Name("BM_DeleteOneAtATime")->ArgsProduct({kCounts})
+    ->Unit(benchmark::kMicrosecond);
+
+// Keeps the real time per iteration of every run, by name, for the summary.
+class Recorder : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> nanoseconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      nanoseconds[run.benchmark_name()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void Summary(const Recorder& r) {
+  auto time = [&](const std::string& name, std::int64_t arg) {
+    auto found = r.nanoseconds.find(name + "/" + std::to_string(arg));
+    return found == r.nanoseconds.end() ? 0.0 : found->second;
+  };
+  std::printf("\nIsPerfect against the divisor loop\n%12s %14s %14s %10s\n", "a", "sqrt (ns)",
+              "loop (ns)", "ratio");
+  for (std::int64_t a : kElements) {
+    double fast = time("BM_IsPerfect", a), slow = time("BM_IsPerfectByDivisorLoop", a);
+    std::printf("%12lld %14.1f %14.1f %10.0f\n", static_cast<long long>(a), fast, slow,
+                fast > 0 ? slow / fast : 0);
+  }
+  std::printf("\nDeleteInRange against deleting one at a time\n%8s %12s %8s %14s %8s %8s\n", "n",
+              "pass (us)", "growth", "one by one", "growth", "ratio");
+  double lastFast = 0, lastSlow = 0;
+  for (std::int64_t n : kCounts) {
+    double fast = time("BM_DeleteInRange", n) / 1e3, slow = time("BM_DeleteOneAtATime", n) / 1e3;
+    std::printf("%8lld %12.2f %8.1f %14.2f %8.1f %8.0f\n", static_cast<long long>(n), fast,
+                lastFast > 0 ? fast / lastFast : 0, slow, lastSlow > 0 ? slow / lastSlow : 0,
+                fast > 0 ? slow / fast : 0);
+    lastFast = fast;
+    lastSlow = slow;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Recorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
+  Summary(recorder);
+  benchmark::Shutdown();
+}
