@@ -1,10 +1,12 @@
 // perfects: the elements of an array that are perfect numbers.
+#include "programs.h"
+
 #include "arrays.h"
 #include "win1251.h"
 
+namespace arrays {
 namespace {
 
-using arrays::Integer;
 using console::Win1251;
 
 constexpr auto kCountPrompt = Win1251(u8"Введите количество элементов n=");
@@ -12,24 +14,24 @@ constexpr auto kTitle = Win1251(u8"Задан массив A");
 constexpr auto kNone = Win1251(u8"В массиве А нет совершенных чисел");
 constexpr auto kResultTitle = Win1251(u8"Массив B из элементов массива А,являющихся совершенными числами");
 
-arrays::mas A, B;
-Integer n;
+}  // namespace
 
-void Dialogue() {
-  arrays::EnterArray(kCountPrompt, kTitle, A, n);
-  arrays::PrintArray(A, n);
+void Perfects() {
+  // The program's variables, living for its whole run.
+  mas A, B;
+  Integer n = 0;
+  EnterArray(kCountPrompt, kTitle, A, n);
+  PrintArray(A, n);
   console::LineEnd();
-  arrays::CollectPerfect(A, n, B);
+  CollectPerfect(A, n, B);
   console::LineEnd();
   if (B.empty()) {
     console::MessageLine(kNone);
   } else {
     console::MessageLine(kResultTitle);
-    arrays::PrintArray(B, static_cast<Integer>(B.size()));
+    PrintArray(B, static_cast<Integer>(B.size()));
   }
   console::ClosingPause(2);
 }
 
-}  // namespace
-
-int main() { return console::RunConsoleProgram(Dialogue); }
+}  // namespace arrays

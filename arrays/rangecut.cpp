@@ -1,10 +1,12 @@
 // rangecut: an array without its elements in [1,10] and [20,30].
+#include "programs.h"
+
 #include "arrays.h"
 #include "win1251.h"
 
+namespace arrays {
 namespace {
 
-using arrays::Integer;
 using console::Win1251;
 
 constexpr auto kCountPrompt = Win1251(u8"Введите количество элементов массива n=");
@@ -13,24 +15,24 @@ constexpr auto kNothingDeleted = Win1251(
     u8"В исходном массиве нет элементов,значения которых принадлежат интервалам [1,10] или [20,30]");
 constexpr auto kResultTitle = Win1251(u8"Массив после удаления элементов");
 
-arrays::mas A;
-Integer n, countBefore;
+}  // namespace
 
-void Dialogue() {
-  arrays::EnterArray(kCountPrompt, kTitle, A, n);
-  arrays::PrintArray(A, n);
+void Rangecut() {
+  // The program's variables, living for its whole run.
+  mas A;
+  Integer n = 0, countBefore = 0;
+  EnterArray(kCountPrompt, kTitle, A, n);
+  PrintArray(A, n);
   countBefore = n;
-  arrays::DeleteInRange(A, n);
+  DeleteInRange(A, n);
   console::LineEnd();
   if (n == countBefore) {
     console::MessageLine(kNothingDeleted);
   } else {
     console::MessageLine(kResultTitle);
-    arrays::PrintArray(A, n);
+    PrintArray(A, n);
   }
   console::ClosingPause(2);
 }
 
-}  // namespace
-
-int main() { return console::RunConsoleProgram(Dialogue); }
+}  // namespace arrays

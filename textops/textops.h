@@ -24,14 +24,20 @@ std::string RemoveVowels(std::string_view text);
 
 // The words of the text in the order of their first appearance, each once and
 // followed by one blank. The last character of the text closes it and is no
-// part of any word.
+// part of any word; blanks and commas part the words and never reach the
+// result. Repetitions are deleted by occurrence (CountWord, DeleteWord), so a
+// longer word that contains a repeated word can lose a piece.
 std::string RemoveRepeatedWords(std::string_view text);
 
-// How many blank- or comma-delimited tokens of text equal word.
+// How many blank- or comma-delimited tokens of text equal word. A token ends
+// at the first delimiter; a delimiter at the very end of the text closes the
+// last token, and an empty text is one empty token.
 int CountWord(std::string_view text, std::string_view word);
 
 // Removes, count times (once when count is below 2), the leftmost occurrence
-// of word in text together with the one character after it.
+// of word in text together with the one character after it. The occurrence
+// may lie inside a longer word; an empty word is never found. word may view
+// text.
 void DeleteWord(int count, std::string_view word, std::string& text);
 
 // Called with each number the moment CollectNumbers reads it.
@@ -39,8 +45,9 @@ using NumberReceiver = std::function<void(std::int32_t)>;
 
 // The numbers of the text: every token that begins with a digit, converted
 // (decimal, or 0x/0X hexadecimal read as 32-bit two's complement). Each is
-// handed to receiver as it is read. Throws EConvertError at the first bad
-// candidate; the numbers before it have reached the receiver.
+// handed to receiver as it is read (an empty receiver is allowed). There is
+// no limit on how many. Throws EConvertError at the first bad candidate; the
+// numbers before it have reached the receiver.
 std::vector<std::int32_t> CollectNumbers(std::string_view text, const NumberReceiver& receiver);
 
 }  // namespace textops

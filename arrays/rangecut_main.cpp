@@ -1,0 +1,3 @@
+#include "programs.h"
+
+int main() { return console::RunConsoleProgram(arrays::Rangecut); }
