@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Runs the built textops window on a real X display and drives it as a user would.
+
+usage: run_on_x11.py TEXTOPS_PROGRAM ARTEFACT_DIR
+
+A private Xvfb server is started on a free display. The program's window is
+found by its caption and must be mapped with the client size of the form. Then,
+with xdotool: a text without lower-case vowels typed into Edit1 comes back
+whole into Edit2 with "Удалить гласные"; a sentence goes through "Удалить
+повторяющиеся слова"; the result field clears with its button; a bad number
+makes the error box appear under the application title, and Enter closes it.
+The window is closed as a window manager closes it (WM_DELETE_WINDOW), and the
+program must end with exit status 0. Screenshots of the whole screen and of the
+window are left in ARTEFACT_DIR.
+
+There is no window manager on the display: the window has no frame, so its
+outer geometry is its client area, and focus follows the mouse pointer.
+"""
+
+import ctypes
+import ctypes.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+CAPTION = "Лабораторная 8"
+PLACE = (235, 162)
+CLIENT_SIZE = (313, 209)
+# Control rectangles (left, top, width, height) in the window's client area:
+# the parent frame's place plus the control's place in it.
+EDIT1 = (0 + 8, 0 + 16, 297, 21)
+BUTTON1 = (0 + 8, 0 + 40, 297, 17)
+BUTTON2 = (8, 80, 297, 17)
+BUTTON3 = (8, 96, 297, 17)
+BUTTON4 = (8, 112, 297, 17)
+EDIT2 = (0 + 8, 144 + 16, 297, 21)
+BUTTON5 = (0 + 8, 144 + 40, 297, 17)
+TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+WAIT_SECONDS = 20
+START_SECONDS = 60  # a first start may have to build font caches
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(what, probe, seconds=WAIT_SECONDS):
+    """Polls probe until it returns something true; fails after the given seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure("gave up waiting for " + what)
+        time.sleep(0.05)
+
+
+def start_xvfb(log):
+    """Starts Xvfb on a display it chooses itself; returns (process, display)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
+         "-dpi", "96", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=log, stderr=log)
+    os.close(write_end)
+    with os.fdopen(read_end) as numbers:
+        number = numbers.readline().strip()
+    check(number.isdigit(), "Xvfb did not report a display (see xvfb.log)")
+    return server, ":" + number
+
+
+class Display:
+    """The X tools, run against one display."""
+
+    def __init__(self, display, env):
+        self.display = display
+        self.env = env
+
+    def run(self, *args, allow_failure=False):
+        done = subprocess.run(args, env=self.env, capture_output=True, timeout=WAIT_SECONDS)
+        if done.returncode != 0 and not allow_failure:
+            raise Failure("%s failed: %s" % (" ".join(args), done.stderr.decode(errors="replace")))
+        return done
+
+    def visible_windows(self, name):
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % name,
+                         allow_failure=True)
+        return found.stdout.decode().split()
+
+    def window_info(self, window):
+        info = {}
+        for line in self.run("xwininfo", "-id", window).stdout.decode().splitlines():
+            key, colon, value = line.strip().partition(":")
+            if colon:
+                info[key.strip()] = value.strip()
+        return info
+
+    def click(self, window, rect):
+        left, top, width, height = rect
+        self.run("xdotool", "mousemove", "--window", window,
+                 str(left + width // 2), str(top + height // 2), "click", "1")
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "30", text)
+
+    def key(self, name):
+        self.run("xdotool", "key", name)
+
+    def focused_window(self):
+        # Fails while the focus is the pointer root rather than a window.
+        focus = self.run("xdotool", "getwindowfocus", allow_failure=True)
+        return focus.stdout.decode().strip() if focus.returncode == 0 else None
+
+    def pixels(self, window, rect):
+        """The RGB bytes of rect in the window, row by row."""
+        left, top, width, height = rect
+        grab = self.run("import", "-window", window, "-depth", "8", "-crop",
+                        "%dx%d+%d+%d" % (width, height, left, top), "rgb:-")
+        check(len(grab.stdout) == width * height * 3, "import gave a grab of the wrong size")
+        return grab.stdout
+
+    def screenshot(self, window, path):
+        self.run("import", "-window", window, path)
+
+    def close(self, window):
+        """Asks the window to close, as a window manager's close box does."""
+        send_delete_window(self.display, int(window))
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """Sends the WM_PROTOCOLS/WM_DELETE_WINDOW client message through Xlib."""
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(XEvent)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = xlib.XOpenDisplay(display_name.encode())
+    check(connection, "cannot open display " + display_name)
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        check(xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)),
+              "XSendEvent refused the close request")
+        xlib.XFlush(connection)
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def drive(x, program, window, artefacts):
+    """The user's session with the window; returns normally when all checks hold."""
+    info = x.window_info(window)
+    check(info.get("Map State") == "IsViewable", "the window is not mapped: %s" % info)
+    size = (int(info["Width"]), int(info["Height"]))
+    check(size == CLIENT_SIZE, "client size %s, not %s" % (size, CLIENT_SIZE))
+    place = (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]))
+    check(place == PLACE, "window placed at %s, not %s" % (place, PLACE))
+    empty_edit2 = x.pixels(window, EDIT2)
+
+    # A text without lower-case vowels comes back whole: once Edit1 has lost
+    # the focus to the button, both fields show the same pixels.
+    x.click(window, EDIT1)
+    x.type("Ждём 12, ЭХО!")
+    x.click(window, BUTTON2)
+    wait_for("Edit2 to show what Edit1 holds",
+             lambda: x.pixels(window, EDIT2) == x.pixels(window, EDIT1) != empty_edit2)
+
+    x.click(window, BUTTON1)
+    x.click(window, EDIT1)
+    x.type("мама мыла раму мама.")
+    before = x.pixels(window, EDIT2)
+    x.click(window, BUTTON3)
+    wait_for("the words in Edit2", lambda: x.pixels(window, EDIT2) not in (before, empty_edit2))
+    x.screenshot("root", os.path.join(artefacts, "screen.png"))
+    x.screenshot(window, os.path.join(artefacts, "textops.png"))
+
+    x.click(window, BUTTON5)
+    wait_for("Button5 to empty Edit2", lambda: x.pixels(window, EDIT2) == empty_edit2)
+
+    x.click(window, BUTTON1)
+    x.click(window, EDIT1)
+    x.type("12 5abc 7")
+    x.click(window, BUTTON4)
+    # The error box's caption is the application title: the program's file name.
+    title = os.path.basename(program).split(".")[0]
+    title = title[:1] + title[1:].lower()
+    boxes = wait_for("the error box '%s'" % title, lambda: x.visible_windows(title))
+    check(len(boxes) == 1, "%d error boxes are open" % len(boxes))
+    check(x.pixels(window, EDIT2) != empty_edit2, "Edit2 lost the 12 read before the failure")
+    x.screenshot("root", os.path.join(artefacts, "error.png"))
+    wait_for("the error box to take the focus", lambda: x.focused_window() == boxes[0])
+    x.key("Return")  # presses the box's OK
+    wait_for("the error box to close", lambda: not x.visible_windows(title))
+
+    x.close(window)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    program, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        sys.exit("missing tools: %s (scripts/deps installs them)" % ", ".join(missing))
+    os.makedirs(artefacts, exist_ok=True)
+
+    with tempfile.TemporaryDirectory() as runtime, \
+            open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
+            open(os.path.join(artefacts, "textops.log"), "w") as program_log:
+        os.chmod(runtime, 0o700)
+        server, display = start_xvfb(xvfb_log)
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
+                   XDG_RUNTIME_DIR=runtime)
+        x = Display(display, env)
+        textops = None
+        try:
+            textops = subprocess.Popen([program], env=env, stdout=program_log, stderr=program_log)
+            def started():
+                check(textops.poll() is None, "textops ended before its window showed")
+                return x.visible_windows(CAPTION)
+
+            window = wait_for("the window '%s'" % CAPTION, started, START_SECONDS)
+            check(len(window) == 1, "%d windows are captioned '%s'" % (len(window), CAPTION))
+            drive(x, program, window[0], artefacts)
+            status = textops.wait(timeout=WAIT_SECONDS)
+            check(status == 0, "textops ended with exit status %d (see textops.log)" % status)
+        except (Failure, subprocess.TimeoutExpired) as failure:
+            if textops is not None and textops.poll() is not None:
+                failure = "%s; textops had ended with exit status %d" % (failure, textops.poll())
+            x.run("import", "-window", "root", os.path.join(artefacts, "failure.png"),
+                  allow_failure=True)
+            program_log.flush()
+            with open(program_log.name, errors="replace") as output:
+                sys.stderr.write(output.read())
+            sys.exit("FAILED: %s; artefacts in %s" % (failure, artefacts))
+        finally:
+            if textops is not None and textops.poll() is None:
+                textops.kill()
+                textops.wait()
+            server.terminate()
+            server.wait()
+    print("textops ran on %s; screenshots in %s" % (display, artefacts))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,166 @@
+#include "Unit1.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "application.h"
+#include "cp1251.h"
+#include "form.h"
+#include "textops.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using ClickHandler = void (TForm1::*)(QObject*);
+
+struct HandlerName {
+  std::string_view name;
+  ClickHandler handler;
+};
+
+// The handlers a form description may name for a click.
+constexpr HandlerName kClickHandlers[] = {
+    {"Button1Click", &TForm1::Button1Click}, {"Button2Click", &TForm1::Button2Click},
+    {"Button3Click", &TForm1::Button3Click}, {"Button4Click", &TForm1::Button4Click},
+    {"Button5Click", &TForm1::Button5Click},
+};
+
+// Debian's fonts-wine ships a free "MS Sans Serif" with Cyrillic letters.
+// Without it Qt substitutes a font of its own choice for the family.
+constexpr char kFormFontFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont FormFont(const form::FontDescription& description) {
+  // Loaded once: the font database keeps it for the rest of the process.
+  [[maybe_unused]] static const int fontFile = QFontDatabase::addApplicationFont(kFormFontFile);
+  QFont font(FromUtf8(description.name));
+  font.setPixelSize(-description.height);  // the stored height counts pixels at 96 DPI
+  return font;
+}
+
+QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent) {
+  const QString caption = FromUtf8(control.caption);
+  QWidget* widget = nullptr;
+  switch (control.kind) {
+    case form::ControlKind::GroupBox:
+    case form::ControlKind::RadioGroup:
+      widget = new QGroupBox(caption, parent);
+      break;
+    case form::ControlKind::Edit: {
+      auto* edit = new QLineEdit(caption, parent);
+      edit->setMaxLength(std::numeric_limits<int>::max());  // the fields have no length limit
+      widget = edit;
+      break;
+    }
+    case form::ControlKind::Button: {
+      auto* button = new QPushButton(caption, parent);
+      button->setAutoDefault(true);  // Enter clicks the focused button, as Space does
+      widget = button;
+      break;
+    }
+  }
+  widget->setObjectName(FromUtf8(control.name));
+  widget->setGeometry(control.left, control.top, control.width, control.height);
+  return widget;
+}
+
+template <typename Widget>
+Widget* Control(QWidget* window, std::string_view name) {
+  if (name.empty()) return qobject_cast<Widget*>(window);
+  auto* widget = window->findChild<Widget*>(FromUtf8(name));
+  if (widget == nullptr) {
+    throw std::logic_error("the form has no control " + std::string(name) + " of this kind");
+  }
+  return widget;
+}
+
+ClickHandler FindClickHandler(std::string_view name) {
+  for (const HandlerName& entry : kClickHandlers) {
+    if (entry.name == name) return entry.handler;
+  }
+  throw std::logic_error("TForm1 has no click handler " + std::string(name));
+}
+
+void CreateControls(TForm1* window, const form::FormDescription& description) {
+  for (const form::ControlDescription& control : description.controls) {
+    CreateControl(control, Control<QWidget>(window, control.parent));
+  }
+  QWidget* previous = nullptr;
+  for (const form::ControlDescription* control : form::TabSequence(description)) {
+    QWidget* widget = Control<QWidget>(window, control->name);
+    if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+// A failure that leaves the handler goes to the application's error display.
+void ConnectClicks(TForm1* window, const form::FormDescription& description) {
+  for (const form::ControlDescription& control : description.controls) {
+    if (control.onClick.empty()) continue;
+    auto* button = Control<QPushButton>(window, control.name);
+    const ClickHandler handler = FindClickHandler(control.onClick);
+    QObject::connect(button, &QPushButton::clicked, window, [window, button, handler] {
+      RunEventHandler([&] { (window->*handler)(button); });
+    });
+  }
+}
+
+std::string FieldText(const QLineEdit* field) { return ToWin1251(field->text()); }
+
+void SetFieldText(QLineEdit* field, std::string_view text) { field->setText(FromWin1251(text)); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  const form::FormDescription& description = form::kForm1;
+  setObjectName(FromUtf8(description.name));
+  setWindowTitle(FromUtf8(description.caption));
+  setFont(FormFont(description.font));
+  move(description.left, description.top);
+  resize(description.clientWidth, description.clientHeight);
+  CreateControls(this, description);
+
+  GroupBox1 = Control<QGroupBox>(this, "GroupBox1");
+  Edit1 = Control<QLineEdit>(this, "Edit1");
+  RadioGroup1 = Control<QGroupBox>(this, "RadioGroup1");
+  GroupBox2 = Control<QGroupBox>(this, "GroupBox2");
+  Edit2 = Control<QLineEdit>(this, "Edit2");
+  Button1 = Control<QPushButton>(this, "Button1");
+  Button2 = Control<QPushButton>(this, "Button2");
+  Button3 = Control<QPushButton>(this, "Button3");
+  Button4 = Control<QPushButton>(this, "Button4");
+  Button5 = Control<QPushButton>(this, "Button5");
+
+  ConnectClicks(this, description);
+  // The first control in tab order has the focus when the window opens.
+  Control<QWidget>(this, form::TabSequence(description).front()->name)->setFocus();
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) { Edit1->clear(); }
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+  SetFieldText(Edit2, textops::RemoveVowels(FieldText(Edit1)));
+}
+
+void TForm1::Button3Click(QObject* /*Sender*/) {
+  SetFieldText(Edit2, textops::RemoveRepeatedWords(FieldText(Edit1)));
+}
+
+void TForm1::Button4Click(QObject* /*Sender*/) {
+  // Edit2 grows number by number, so the numbers read before a failure stay.
+  textops::CollectNumbers(FieldText(Edit1), [this](std::int32_t number) {
+    SetFieldText(Edit2, FieldText(Edit2) + std::to_string(number) + ' ');
+  });
+}
+
+void TForm1::Button5Click(QObject* /*Sender*/) { Edit2->clear(); }

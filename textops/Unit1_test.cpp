@@ -1,0 +1,419 @@
+// The real TForm1 driven by key and mouse events that go the way of the window
+// system: to the window, then to the control under the mouse or with the focus.
+#include "Unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "form.h"
+
+namespace {
+
+// The title of this test program, seen in the caption of the error box.
+const QString kTestProgramTitle = "textops_unit1_test";
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Clicks the left mouse button on widget, through its window.
+void Click(QWidget* widget, QPoint at) {
+  QWidget* window = widget->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    widget->mapTo(window, at));
+}
+
+void Click(QWidget* widget) { Click(widget, widget->rect().center()); }
+
+// One key to the focus window, with the character it types.
+void Key(Qt::Key key, const QString& text = QString(),
+         Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::sendKeyEvent(QTest::Click, QGuiApplication::focusWindow(), key, text, modifiers);
+}
+
+// Types text as the keyboard would, one character (code point) a key. Qt
+// names the keys of ASCII characters by their upper-case code; the others
+// are told by the text of the event alone.
+void Type(const QString& text) {
+  for (const char32_t character : text.toUcs4()) {
+    const QString typed = QString::fromUcs4(&character, 1);
+    const char16_t upper = typed.front().toUpper().unicode();
+    Key(typed.size() == 1 && upper < 0x80 ? Qt::Key(upper) : Qt::Key_unknown, typed);
+  }
+}
+
+// Clicks into the field after its end, so the cursor stands there, and types.
+void TypeInto(QLineEdit* field, const QString& text) {
+  if (text.isEmpty()) return;
+  Click(field, QPoint(field->width() - 3, field->height() / 2));
+  Type(text);
+}
+
+enum class Press { Mouse, Space, Enter };
+
+// Moves the focus to target with the Tab key, as a keyboard user does.
+void TabTo(QWidget* target) {
+  for (int step = 0; step < 16 && QApplication::focusWidget() != target; ++step) Key(Qt::Key_Tab);
+}
+
+void PressButton(QPushButton* button, Press how) {
+  switch (how) {
+    case Press::Mouse:
+      Click(button);
+      break;
+    case Press::Space:
+      TabTo(button);
+      Key(Qt::Key_Space, " ");
+      break;
+    case Press::Enter:
+      TabTo(button);
+      Key(Qt::Key_Return, "\r");
+      break;
+  }
+}
+
+// What the error box showed while it was open.
+struct ErrorBox {
+  int shown = 0;
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QMessageBox::StandardButton> buttons;
+  bool modalToApplication = false;
+  QString edit2WhileOpen;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Press)
+
+class TestForm1 : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void opensWithEmptyFieldsAndFocusInEdit1();
+  void tabVisitsFieldsAndButtons_data();
+  void tabVisitsFieldsAndButtons();
+  void windowAsDescribed();
+  void controlAsDescribed_data();
+  void controlAsDescribed();
+  void buttons_data();
+  void buttons();
+  void failureShownInErrorBox_data();
+  void failureShownInErrorBox();
+  void fieldsHaveNoLengthLimit();
+
+ private:
+  QPushButton* ButtonNamed(const QString& name) const;
+  QWidget* FieldNamed(std::string_view name) const;
+  ErrorBox PressWatchingForErrorBox(QPushButton* button, Press how);
+
+  std::unique_ptr<TForm1> form_;
+};
+
+void TestForm1::init() {
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestForm1::cleanup() { form_.reset(); }
+
+QPushButton* TestForm1::ButtonNamed(const QString& name) const {
+  const std::map<QString, QPushButton*> buttons = {
+      {"Button1", form_->Button1}, {"Button2", form_->Button2}, {"Button3", form_->Button3},
+      {"Button4", form_->Button4}, {"Button5", form_->Button5},
+  };
+  return buttons.at(name);
+}
+
+// The field of TForm1 that stands for the named control.
+QWidget* TestForm1::FieldNamed(std::string_view name) const {
+  const std::map<std::string_view, QWidget*> fields = {
+      {"GroupBox1", form_->GroupBox1}, {"Edit1", form_->Edit1},     {"RadioGroup1", form_->RadioGroup1},
+      {"GroupBox2", form_->GroupBox2}, {"Edit2", form_->Edit2},     {"Button1", form_->Button1},
+      {"Button2", form_->Button2},     {"Button3", form_->Button3}, {"Button4", form_->Button4},
+      {"Button5", form_->Button5},
+  };
+  return fields.at(name);
+}
+
+// Presses the button while watching for the modal error box; when it shows,
+// notes what it says and closes it with a click on its button.
+ErrorBox TestForm1::PressWatchingForErrorBox(QPushButton* button, Press how) {
+  ErrorBox seen;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    ++seen.shown;
+    seen.text = box->text();
+    seen.caption = box->windowTitle();
+    seen.icon = box->icon();
+    for (QAbstractButton* boxButton : box->buttons()) seen.buttons << box->standardButton(boxButton);
+    seen.modalToApplication = box->isModal() && box->windowModality() == Qt::ApplicationModal;
+    seen.edit2WhileOpen = form_->Edit2->text();
+    if (!box->buttons().isEmpty()) Click(box->buttons().front());
+  });
+  watch.start();
+  PressButton(button, how);
+  watch.stop();
+  return seen;
+}
+
+void TestForm1::opensWithEmptyFieldsAndFocusInEdit1() {
+  QCOMPARE(form_->Edit1->text(), QString());
+  QCOMPARE(form_->Edit2->text(), QString());
+  QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+  QCOMPARE(QApplication::activeWindow(), form_.get());
+}
+
+void TestForm1::tabVisitsFieldsAndButtons_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QStringList>("visited");
+  QTest::newRow("Tab goes round forwards")
+      << int(Qt::Key_Tab)
+      << QStringList{"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"};
+  QTest::newRow("Shift+Tab goes round backwards")
+      << int(Qt::Key_Backtab)
+      << QStringList{"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"};
+}
+
+void TestForm1::tabVisitsFieldsAndButtons() {
+  QFETCH(int, key);
+  QFETCH(QStringList, visited);
+  const Qt::KeyboardModifiers modifiers =
+      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+  QStringList seen;
+  for (qsizetype step = 0; step < visited.size(); ++step) {
+    Key(Qt::Key(key), QString(), modifiers);
+    QWidget* focus = QApplication::focusWidget();
+    seen << (focus != nullptr ? focus->objectName() : QString("(none)"));
+  }
+  QCOMPARE(seen, visited);
+}
+
+void TestForm1::windowAsDescribed() {
+  const form::FormDescription& description = form::kForm1;
+  QCOMPARE(form_->objectName(), FromUtf8(description.name));
+  QCOMPARE(QString(form_->metaObject()->className()), FromUtf8(description.className));
+  QCOMPARE(form_->windowTitle(), QString::fromUtf8("Лабораторная 8"));
+  QCOMPARE(form_->size(), QSize(description.clientWidth, description.clientHeight));
+  QCOMPARE(form_->pos(), QPoint(description.left, description.top));
+  QCOMPARE(form_->font().family(), FromUtf8(description.font.name));
+  QCOMPARE(form_->font().pixelSize(), -description.font.height);
+  // With the fonts-wine file at hand, the family is the real one, not a stand-in.
+  if (QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
+    QCOMPARE(QFontInfo(form_->font()).family(), QString("MS Sans Serif"));
+  }
+  QVERIFY(form_->windowFlags() & Qt::WindowMinMaxButtonsHint);
+  QVERIFY(form_->windowFlags() & Qt::WindowSystemMenuHint);
+  QCOMPARE(form_->windowState(), Qt::WindowNoState);
+}
+
+void TestForm1::controlAsDescribed_data() {
+  QTest::addColumn<QString>("name");
+  for (const form::ControlDescription& control : form::kForm1.controls) {
+    QTest::newRow(std::string(control.name).c_str()) << FromUtf8(control.name);
+  }
+}
+
+void TestForm1::controlAsDescribed() {
+  QFETCH(QString, name);
+  const form::ControlDescription* control = form::FindControl(form::kForm1, name.toStdString());
+  QVERIFY(control != nullptr);
+  QWidget* widget = FieldNamed(control->name);
+  QVERIFY(widget != nullptr);
+  QCOMPARE(widget->objectName(), name);
+  const QString parent = control->parent.empty() ? QString("Form1") : FromUtf8(control->parent);
+  QCOMPARE(widget->parentWidget()->objectName(), parent);
+  QCOMPARE(widget->geometry(),
+           QRect(control->left, control->top, control->width, control->height));
+  QVERIFY(widget->isVisible());
+  QVERIFY(widget->isEnabled());
+  QCOMPARE(widget->font(), form_->font());
+
+  const QString caption = FromUtf8(control->caption);
+  switch (control->kind) {
+    case form::ControlKind::GroupBox:
+    case form::ControlKind::RadioGroup: {
+      auto* frame = qobject_cast<QGroupBox*>(widget);
+      QVERIFY(frame != nullptr);
+      QCOMPARE(frame->title(), caption);
+      QVERIFY(!frame->isCheckable());
+      QCOMPARE(frame->focusPolicy(), Qt::NoFocus);
+      QVERIFY(frame->findChildren<QRadioButton*>().isEmpty());  // the radio group has no items
+      break;
+    }
+    case form::ControlKind::Edit: {
+      auto* edit = qobject_cast<QLineEdit*>(widget);
+      QVERIFY(edit != nullptr);
+      QCOMPARE(edit->text(), caption);
+      QVERIFY(!edit->isReadOnly());
+      break;
+    }
+    case form::ControlKind::Button: {
+      auto* button = qobject_cast<QPushButton*>(widget);
+      QVERIFY(button != nullptr);
+      QCOMPARE(button->text(), caption);
+      QVERIFY(!button->isDefault());
+      QVERIFY(button->shortcut().isEmpty());
+      break;
+    }
+  }
+}
+
+void TestForm1::buttons_data() {
+  QTest::addColumn<QString>("edit1");  // typed into Edit1
+  QTest::addColumn<QString>("edit2");  // typed into Edit2 before the press
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Press>("how");
+  QTest::addColumn<int>("presses");
+  QTest::addColumn<QString>("edit1After");
+  QTest::addColumn<QString>("edit2After");
+
+  auto row = [](const char* name, const char* edit1, const char* edit2, const char* button,
+                Press how, int presses, const char* edit1After, const char* edit2After) {
+    QTest::newRow(name) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << button << how
+                        << presses << QString::fromUtf8(edit1After) << QString::fromUtf8(edit2After);
+  };
+  row("Button1 empties Edit1 alone", "текст 1", "итог", "Button1", Press::Mouse, 1, "", "итог");
+  row("Button1 by Space", "abc", "", "Button1", Press::Space, 1, "", "");
+  row("Button5 empties Edit2 alone", "текст 1", "итог", "Button5", Press::Mouse, 1, "текст 1", "");
+  row("Button5 by Enter", "abc", "итог", "Button5", Press::Enter, 1, "abc", "");
+  row("Button2 removes the vowels", "мама мыла раму мама.", "старое", "Button2", Press::Mouse, 1,
+      "мама мыла раму мама.", "мм мл рм мм.");
+  row("Button2 keeps capitals, ё and Latin", "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "", "Button2",
+      Press::Mouse, 1, "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "АЕИОУЫЭЮЯ  ёЁ aeiou");
+  row("Button2 with an empty result empties Edit2", "аеи", "мм", "Button2", Press::Mouse, 1, "аеи",
+      "");
+  row("Button2 by Space", "слово", "x", "Button2", Press::Space, 1, "слово", "слв");
+  row("Button2: a character outside the code page becomes ?", "ма★ма😀", "", "Button2",
+      Press::Mouse, 1, "ма★ма😀", "м?м?");
+  row("Button3 lists the words once", "мама мыла раму мама.", "старое", "Button3", Press::Mouse, 1,
+      "мама мыла раму мама.", "мама мыла раму ");
+  row("Button3 drops the last letter when nothing closes the text", "мама мыла раму мама", "",
+      "Button3", Press::Mouse, 1, "мама мыла раму мама", "мама мыла раму мам ");
+  row("Button3 tells capitals apart", "Мама мама.", "", "Button3", Press::Mouse, 1, "Мама мама.",
+      "Мама мама ");
+  row("Button3 by Enter, commas part words", "а,б,а.", "итог", "Button3", Press::Enter, 1,
+      "а,б,а.", "а б ");
+  row("Button4 appends the numbers", "12 ab 5", "", "Button4", Press::Mouse, 1, "12 ab 5", "12 5 ");
+  row("Button4 pressed twice appends twice", "12 ab 5", "", "Button4", Press::Mouse, 2, "12 ab 5",
+      "12 5 12 5 ");
+  row("Button4 behind what Edit2 holds", "7", "мм", "Button4", Press::Mouse, 1, "7", "мм7 ");
+  row("Button4 on an empty Edit1 leaves Edit2", "", "abc", "Button4", Press::Mouse, 1, "", "abc");
+  row("Button4 writes negative and hexadecimal numbers in decimal",
+      "0XFFFFFFFF 0x1F -5 007 2147483647", "", "Button4", Press::Space, 1,
+      "0XFFFFFFFF 0x1F -5 007 2147483647", "-1 31 7 2147483647 ");
+  row("Button4: Edit2 too goes through the code page", "7", "★", "Button4", Press::Enter, 1, "7",
+      "?7 ");
+}
+
+void TestForm1::buttons() {
+  QFETCH(QString, edit1);
+  QFETCH(QString, edit2);
+  QFETCH(QString, button);
+  QFETCH(Press, how);
+  QFETCH(int, presses);
+  QFETCH(QString, edit1After);
+  QFETCH(QString, edit2After);
+
+  TypeInto(form_->Edit1, edit1);
+  TypeInto(form_->Edit2, edit2);
+  QCOMPARE(form_->Edit1->text(), edit1);
+  QCOMPARE(form_->Edit2->text(), edit2);
+
+  for (int press = 0; press < presses; ++press) {
+    const ErrorBox box = PressWatchingForErrorBox(ButtonNamed(button), how);
+    QVERIFY2(box.shown == 0, qPrintable("unexpected error box: " + box.text));
+  }
+
+  QCOMPARE(form_->Edit1->text(), edit1After);
+  QCOMPARE(form_->Edit2->text(), edit2After);
+  QCOMPARE(QApplication::focusWidget(), ButtonNamed(button));
+}
+
+void TestForm1::failureShownInErrorBox_data() {
+  QTest::addColumn<QString>("edit1");
+  QTest::addColumn<QString>("edit2");
+  QTest::addColumn<Press>("how");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("edit2After");
+
+  auto row = [](const char* name, const char* edit1, const char* edit2, Press how,
+                const char* message, const char* edit2After) {
+    QTest::newRow(name) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << how
+                        << QString::fromUtf8(message) << QString::fromUtf8(edit2After);
+  };
+  row("numbers before the bad one stay", "12 5abc 7", "", Press::Mouse,
+      "'5abc' is not a valid integer value.", "12 ");
+  row("behind what Edit2 held", "1 2 3.14 4", "мм", Press::Mouse,
+      "'3.14' is not a valid integer value.", "мм1 2 ");
+  row("Cyrillic letters in the candidate", "5абв", "", Press::Space,
+      "'5абв' is not a valid integer value.", "");
+  row("above the largest integer", "2147483647 2147483648", "", Press::Enter,
+      "'2147483648' is not a valid integer value.", "2147483647 ");
+  row("hexadecimal without digits", "0x", "", Press::Mouse, "'0x' is not a valid integer value.",
+      "");
+}
+
+void TestForm1::failureShownInErrorBox() {
+  QFETCH(QString, edit1);
+  QFETCH(QString, edit2);
+  QFETCH(Press, how);
+  QFETCH(QString, message);
+  QFETCH(QString, edit2After);
+
+  TypeInto(form_->Edit1, edit1);
+  TypeInto(form_->Edit2, edit2);
+  const ErrorBox box = PressWatchingForErrorBox(form_->Button4, how);
+
+  QCOMPARE(box.shown, 1);
+  QCOMPARE(box.text, message);
+  QCOMPARE(box.caption, kTestProgramTitle);
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+  QVERIFY(box.modalToApplication);
+  QCOMPARE(box.edit2WhileOpen, edit2After);  // each number shows the moment it is read
+
+  QCOMPARE(form_->Edit1->text(), edit1);
+  QCOMPARE(form_->Edit2->text(), edit2After);
+  QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+  QCOMPARE(QApplication::focusWidget(), form_->Button4);
+
+  // The window works on.
+  Click(form_->Button1);
+  Click(form_->Button5);
+  TypeInto(form_->Edit1, "8");
+  Click(form_->Button4);
+  QCOMPARE(form_->Edit2->text(), QString("8 "));
+}
+
+// The fields hold texts longer than the 32767 characters of a QLineEdit's
+// default limit; pasted, since typing them would take long.
+void TestForm1::fieldsHaveNoLengthLimit() {
+  const QString text = QString(40000, QChar(u'б')) + u'.';
+  QApplication::clipboard()->setText(text);
+  Click(form_->Edit1);
+  Key(Qt::Key_V, QString(), Qt::ControlModifier);
+  QCOMPARE(form_->Edit1->text().size(), text.size());
+  Click(form_->Button2);
+  QCOMPARE(form_->Edit2->text(), text);
+}
+
+QTEST_MAIN(TestForm1)
+#include "Unit1_test.moc"

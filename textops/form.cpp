@@ -1,0 +1,78 @@
+#include "form.h"
+
+#include <algorithm>
+
+namespace form {
+
+namespace {
+
+using enum ControlKind;
+
+constexpr ControlDescription kForm1Controls[] = {
+    // name, kind, parent, left, top, width, height, caption, tab order, click handler
+    {"GroupBox1", GroupBox, "", 0, 0, 313, 65, "Ввод", 0, ""},
+    {"Edit1", Edit, "GroupBox1", 8, 16, 297, 21, "", 0, ""},
+    {"Button1", Button, "GroupBox1", 8, 40, 297, 17, "Очистить", 1, "Button1Click"},
+    {"RadioGroup1", RadioGroup, "", 0, 64, 313, 73, "Операция", 1, ""},
+    {"GroupBox2", GroupBox, "", 0, 144, 313, 65, "Результат", 2, ""},
+    {"Edit2", Edit, "GroupBox2", 8, 16, 297, 21, "", 0, ""},
+    {"Button5", Button, "GroupBox2", 8, 40, 297, 17, "Очистить", 1, "Button5Click"},
+    // The three operation buttons lie inside the frame of RadioGroup1 but
+    // belong to the window: the radio group is only their captioned frame.
+    {"Button2", Button, "", 8, 80, 297, 17, "Удалить гласные", 3, "Button2Click"},
+    {"Button3", Button, "", 8, 96, 297, 17, "Удалить повторяющиеся слова", 4, "Button3Click"},
+    {"Button4", Button, "", 8, 112, 297, 17, "Сформировать массив из чисел", 5, "Button4Click"},
+};
+
+// The controls whose parent is named parent, by tab order.
+std::vector<const ControlDescription*> ChildrenByTabOrder(const FormDescription& form,
+                                                          std::string_view parent) {
+  std::vector<const ControlDescription*> children;
+  for (const ControlDescription& control : form.controls) {
+    if (control.parent == parent) children.push_back(&control);
+  }
+  std::ranges::stable_sort(children, {}, &ControlDescription::tabOrder);
+  return children;
+}
+
+void AppendTabSequence(const FormDescription& form, std::string_view parent,
+                       std::vector<const ControlDescription*>& sequence) {
+  for (const ControlDescription* control : ChildrenByTabOrder(form, parent)) {
+    if (TakesFocus(control->kind)) {
+      sequence.push_back(control);
+    } else {
+      AppendTabSequence(form, control->name, sequence);
+    }
+  }
+}
+
+}  // namespace
+
+const FormDescription kForm1 = {
+    .name = "Form1",
+    .className = "TForm1",
+    .caption = "Лабораторная 8",
+    .left = 235,
+    .top = 162,
+    .width = 321,
+    .height = 243,
+    .clientWidth = 313,
+    .clientHeight = 209,
+    .font = {.name = "MS Sans Serif", .height = -11, .points = 8},
+    .controls = kForm1Controls,
+};
+
+bool TakesFocus(ControlKind kind) { return kind == Edit || kind == Button; }
+
+const ControlDescription* FindControl(const FormDescription& form, std::string_view name) {
+  const auto found = std::ranges::find(form.controls, name, &ControlDescription::name);
+  return found == form.controls.end() ? nullptr : &*found;
+}
+
+std::vector<const ControlDescription*> TabSequence(const FormDescription& form) {
+  std::vector<const ControlDescription*> sequence;
+  AppendTabSequence(form, "", sequence);
+  return sequence;
+}
+
+}  // namespace form
