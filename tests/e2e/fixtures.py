@@ -23,19 +23,45 @@ input and output. In stderr, {program} stands for the program's file name and
 A dialogue section lists turns for a program whose standard output is a
 terminal: '< text' waits until the screen ends with text (the program must
 have put it there before it waits for input), '> text' types text.
+
+The environment variable LABS_LAUNCHER names a command that starts the
+program, for instance the wine64 loader for a Windows build. A Windows program
+on a terminal writes to a Windows console, which wine draws on the terminal
+itself; in the pty mode the runner then reads the screen back as the text it
+shows (see screen_text).
 """
 
+import fcntl
 import os
 import pty
 import re
 import select
+import shlex
+import struct
 import subprocess
+import termios
 import time
 import tty
 
 ENCODING = "cp866"
 TIMEOUT = 20.0
 _ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]{2}|[nrt\\])")
+_CSI = re.compile(rb"\x1b\[([0-9;?]*)([@-~])")
+
+
+def launcher():
+    """The command words that start a program, from LABS_LAUNCHER."""
+    return shlex.split(os.environ.get("LABS_LAUNCHER", ""))
+
+
+def screen_text(raw):
+    """The text that wine's console host shows on a terminal, in the console's
+    code page: the host draws in the terminal's UTF-8 with cursor and erase
+    sequences, and blanks at the end of a line as a cursor move to the right."""
+    def replace(match):
+        return b" " * int(match.group(1) or 1) if match.group(2) == b"C" else b""
+
+    return _CSI.sub(replace, raw).decode("utf-8", "replace").encode(ENCODING, "replace")
 
 
 def decode_layout(text):
@@ -109,20 +135,21 @@ def run_pipe(exe, fixture, to_file):
     """Standard input from a pipe; standard output to a pipe or a file."""
     limit = _limit(int(fixture.settings.get("limit", 0)))
     if not to_file:
-        p = subprocess.run([exe], input=fixture.stdin, capture_output=True,
+        p = subprocess.run([*launcher(), exe], input=fixture.stdin, capture_output=True,
                            timeout=TIMEOUT, preexec_fn=limit)
         return p.stdout, p.stderr, p.returncode
     import tempfile
     with tempfile.TemporaryFile() as out:
-        p = subprocess.run([exe], input=fixture.stdin, stdout=out, stderr=subprocess.PIPE,
-                           timeout=TIMEOUT, preexec_fn=limit)
+        p = subprocess.run([*launcher(), exe], input=fixture.stdin, stdout=out,
+                           stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=limit)
         out.seek(0)
         return out.read(), p.stderr, p.returncode
 
 
-def _read_screen(master, screen, want, deadline):
-    """Reads the terminal until the screen ends with want; False on timeout."""
-    while not screen.endswith(want):
+def _read_screen(master, screen, want, deadline, view):
+    """Reads the terminal until the screen, seen through view, ends with want;
+    False on timeout."""
+    while not view(bytes(screen)).endswith(want):
         left = deadline - time.monotonic()
         if left <= 0 or not select.select([master], [], [], left)[0]:
             return False
@@ -139,9 +166,15 @@ def _read_screen(master, screen, want, deadline):
 def run_pty(exe, fixture):
     """Standard output on a terminal in raw mode, standard input typed turn by
     turn: each '<' turn must be on the screen while the program waits."""
+    view = screen_text if launcher() else bytes
     master, slave = pty.openpty()
     tty.setraw(slave)
-    p = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=slave, stderr=subprocess.PIPE)
+    if launcher():
+        # Wide enough that wine's console host never wraps a line and draws
+        # it anew.
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 400, 0, 0))
+    p = subprocess.Popen([*launcher(), exe], stdin=subprocess.PIPE, stdout=slave,
+                         stderr=subprocess.PIPE)
     os.close(slave)
     screen = bytearray()
     problems = []
@@ -150,10 +183,10 @@ def run_pty(exe, fixture):
             if kind == ">":
                 p.stdin.write(text)
                 p.stdin.flush()
-            elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT):
+            elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT, view):
                 shown = lambda b: b.decode(ENCODING, "replace")
                 problems.append(f"not on the screen while waiting: {shown(text)!r}; screen "
-                                f"ends {shown(bytes(screen[-80:]))!r}")
+                                f"ends {shown(view(bytes(screen))[-80:])!r}")
                 break
         p.stdin.close()
         deadline = time.monotonic() + TIMEOUT
@@ -175,7 +208,7 @@ def run_pty(exe, fixture):
         os.close(master)
         if p.poll() is None:
             p.kill()
-    return bytes(screen), stderr, status, problems
+    return view(bytes(screen)), stderr, status, problems
 
 
 def check(exe, fixture, mode):

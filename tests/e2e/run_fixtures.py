@@ -3,6 +3,8 @@
 
     run_fixtures.py PROGRAM FIXTURE_DIR
 
+LABS_LAUNCHER, when set, is the command that starts PROGRAM (fixtures.py).
+
 Each fixture runs in each of its modes; the run passes when standard output
 matches to the byte, standard error matches its pattern and the exit status
 is the one expected.
@@ -33,6 +35,13 @@ def main(argv):
             # that makes array sizing fail would leave them.
             skipped += 1
             print(f"skip {fixture.name} (memory limit under the sanitizers)")
+            continue
+        if "limit" in fixture.settings and fixtures.launcher():
+            # An address space limit applies to the launcher too: wine stops
+            # before the program starts under any limit that would make array
+            # sizing fail.
+            skipped += 1
+            print(f"skip {fixture.name} (memory limit under a launcher)")
             continue
         for mode in fixture.modes:
             problems = fixtures.check(program, fixture, mode)

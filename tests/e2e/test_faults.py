@@ -4,17 +4,25 @@
     test_faults.py MAXFIND
 
 Whatever the program wrote before a fault is intact, the report on standard
-error is well formed, and the exit status is 1.
+error is well formed, and the exit status is 1. LABS_LAUNCHER, when set, is
+the command that starts the program (the wine64 loader for a Windows build).
 """
 
 import os
 import re
+import shlex
 import subprocess
 import sys
 import time
 import unittest
 
 PROGRAM = None
+LAUNCHER = shlex.split(os.environ.get("LABS_LAUNCHER", ""))
+# Under a launcher the program's standard streams are made from the
+# launcher's descriptors: one that is closed is taken over by the launcher's
+# own files before the program starts, and the process's system calls are the
+# launcher's.
+UNIX_DESCRIPTORS = "standard streams are the launcher's descriptors"
 AUTHOR = "Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.\r\n".encode("cp866")
 PROMPT = "Введите количество элементов n=".encode("cp866")
 
@@ -35,7 +43,7 @@ class StreamFaults(unittest.TestCase):
         # /dev/full is a character device, flushed at every step: the author
         # line is refused at once.
         with open("/dev/full", "wb") as full:
-            p = subprocess.run([PROGRAM], input=b"1\r\n5\r\n", stdout=full,
+            p = subprocess.run([*LAUNCHER, PROGRAM], input=b"1\r\n5\r\n", stdout=full,
                                stderr=subprocess.PIPE, timeout=20)
         self.assertEqual(p.returncode, 1)
         self.assertRegex(p.stderr, report("Disk full"))
@@ -44,29 +52,34 @@ class StreamFaults(unittest.TestCase):
         read_end, write_end = os.pipe()
         os.close(read_end)
         try:
-            p = subprocess.run([PROGRAM], input=values_input(100), stdout=write_end,
+            p = subprocess.run([*LAUNCHER, PROGRAM], input=values_input(100), stdout=write_end,
                                stderr=subprocess.PIPE, timeout=20)
         finally:
             os.close(write_end)
         self.assertEqual(p.returncode, 1)  # not ended by a signal
-        self.assertRegex(p.stderr, report("I/O error 32"))
+        # The system's own number: EPIPE on Linux; on Windows ERROR_NO_DATA,
+        # which wine gives as ERROR_PIPE_NOT_CONNECTED.
+        self.assertRegex(p.stderr, report("I/O error 233" if LAUNCHER else "I/O error 32"))
 
+    @unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
     def test_closed_standard_input(self):
-        p = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
+        p = subprocess.run([*LAUNCHER, PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
                            timeout=20, preexec_fn=lambda: os.close(0))
         self.assertEqual(p.returncode, 1)
         self.assertEqual(p.stdout, AUTHOR + PROMPT)
         self.assertRegex(p.stderr, report("I/O error 104"))
 
+    @unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
     def test_closed_standard_output(self):
-        p = subprocess.run([PROGRAM], input=b"1\r\n5\r\n", stdout=subprocess.DEVNULL,
+        p = subprocess.run([*LAUNCHER, PROGRAM], input=b"1\r\n5\r\n", stdout=subprocess.DEVNULL,
                            stderr=subprocess.PIPE, timeout=20,
                            preexec_fn=lambda: os.close(1))
         self.assertEqual(p.returncode, 1)
         self.assertRegex(p.stderr, report("I/O error 105"))
 
     def test_report_is_the_same_from_run_to_run(self):
-        runs = [subprocess.run([PROGRAM], input=b"abc\r\n", capture_output=True, timeout=20)
+        runs = [subprocess.run([*LAUNCHER, PROGRAM], input=b"abc\r\n", capture_output=True,
+                               timeout=20)
                 for _ in range(2)]
         self.assertRegex(runs[0].stderr, report("Invalid numeric input"))
         self.assertEqual(runs[0].stderr, runs[1].stderr)
@@ -82,11 +95,12 @@ def waiting_for_input(pid):
     return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
 
 
+@unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
 class PipeBuffering(unittest.TestCase):
     def test_prompt_over_a_pipe_waits_in_the_buffer(self):
         # Over a pipe the author line and the prompt are not written out while
         # the program waits for the count; they leave with the rest.
-        p = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        p = subprocess.Popen([*LAUNCHER, PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE)
         try:
             deadline = time.monotonic() + 20

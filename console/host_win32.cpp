@@ -1,0 +1,178 @@
+// The host on Windows: the process's standard handles, read and written as
+// raw bytes (no C runtime and so no text mode: CR LF and Ctrl+Z pass as they
+// are, and the layer above gives them their meaning).
+#include "host.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// winuser.h names CharToOemA by this old alias, which would rename the Host
+// member of the same name.
+#undef AnsiToOem
+
+#include <algorithm>
+#include <climits>
+
+namespace console {
+namespace {
+
+// The system's error numbers in the codes of the failure report: those whose
+// meaning matches a code with a message of its own take that code; all others
+// are reported by their own number.
+IoCode FromLastError(DWORD number) {
+  switch (number) {
+    case ERROR_FILE_NOT_FOUND:
+      return {2, false};
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return {3, false};
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return {4, false};
+    case ERROR_ACCESS_DENIED:
+      return {5, false};
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return {101, false};
+    default:
+      return {static_cast<int>(number), true};
+  }
+}
+
+// A standard handle that is there at all: GetStdHandle gives NULL when the
+// process was started without one, and GetFileType fails on a handle that
+// has been closed.
+HANDLE StandardHandle(DWORD which, DWORD& type) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return nullptr;
+  SetLastError(NO_ERROR);
+  type = GetFileType(handle);
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return nullptr;
+  return handle;
+}
+
+// Writes all bytes to handle; false with the system's error when it refuses.
+bool WriteAll(HANDLE handle, const unsigned char* bytes, std::size_t size, DWORD& error) {
+  while (size > 0) {
+    DWORD part = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
+    DWORD put = 0;
+    if (!WriteFile(handle, bytes, part, &put, nullptr)) {
+      error = GetLastError();
+      return false;
+    }
+    // A pipe left in non-blocking mode by another program sharing it takes
+    // nothing while it is full; waiting for its reader keeps the dialogue's
+    // semantics.
+    if (put == 0) Sleep(1);
+    bytes += put;
+    size -= put;
+  }
+  return true;
+}
+
+class Win32Host final : public Host {
+ public:
+  bool OpenInput() override {
+    DWORD type;
+    input_ = StandardHandle(STD_INPUT_HANDLE, type);
+    return input_ != nullptr;
+  }
+
+  bool OpenOutput(StreamKind& kind) override {
+    DWORD type;
+    output_ = StandardHandle(STD_OUTPUT_HANDLE, type);
+    if (output_ == nullptr) return false;
+    switch (type) {
+      case FILE_TYPE_CHAR: kind = StreamKind::Terminal; break;
+      case FILE_TYPE_DISK: kind = StreamKind::File; break;
+      case FILE_TYPE_PIPE: kind = StreamKind::Pipe; break;
+      default: kind = StreamKind::Unknown; break;
+    }
+    return true;
+  }
+
+  std::ptrdiff_t Read(unsigned char* buffer, std::size_t size, IoCode& error) override {
+    DWORD got = 0;
+    DWORD part = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
+    if (ReadFile(input_, buffer, part, &got, nullptr)) return got;
+    DWORD number = GetLastError();
+    // The writer of a pipe has gone, or a file has no more: both are the end
+    // of input, not a refused read.
+    if (number == ERROR_BROKEN_PIPE || number == ERROR_HANDLE_EOF) return 0;
+    error = FromLastError(number);
+    return -1;
+  }
+
+  bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
+    DWORD number = 0;
+    if (WriteAll(output_, buffer, size, number)) return true;
+    error = FromLastError(number);
+    return false;
+  }
+
+  // WriteFile has handed every byte to the system, which refuses at the write
+  // itself whatever it cannot take (a full disk included); closing the handle
+  // could lose nothing more, and the process's end releases it.
+  bool CloseOutput(IoCode&) override { return true; }
+
+  void WriteError(std::string_view bytes) override {
+    DWORD type;
+    HANDLE handle = StandardHandle(STD_ERROR_HANDLE, type);
+    DWORD ignored;
+    if (handle != nullptr) {
+      WriteAll(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+               ignored);
+    }
+  }
+
+  // The path comes in the ANSI code page, as the report is written before its
+  // conversion to OEM.
+  std::string ProgramName() override {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+      DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+      if (length == 0) return std::string();
+      if (length < path.size()) {
+        path.resize(length);
+        break;
+      }
+      path.resize(path.size() * 2);  // the path was cut short
+    }
+    std::size_t backslash = path.rfind('\\');
+    return backslash == std::string::npos ? path : path.substr(backslash + 1);
+  }
+
+  std::string AnsiToOem(std::string_view text) override {
+    std::string oem(text);
+    if (!oem.empty()) CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    return oem;
+  }
+
+ private:
+  HANDLE input_ = nullptr;
+  HANDLE output_ = nullptr;
+};
+
+}  // namespace
+
+Host& SystemHost() {
+  static Win32Host host;
+  return host;
+}
+
+std::uint32_t ImageOffset(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                          static_cast<LPCSTR>(address), &module)) {
+    return 0;
+  }
+  auto offset = reinterpret_cast<std::uintptr_t>(address) -
+                reinterpret_cast<std::uintptr_t>(module);
+  return static_cast<std::uint32_t>(offset);
+}
+
+}  // namespace console
