@@ -268,6 +268,18 @@ TEST(Failures, RefusedWriteIsReportedAtTheEndOfItsStep) {
   ExpectReport(host.error, "EInOutError", "Disk full");
 }
 
+// Over a pipe the buffer goes out when it fills: the refused 128 bytes must not
+// be followed by the shorter rest that the report flushes, which would leave
+// a hole in the output.
+TEST(Failures, NothingFollowsARefusedWrite) {
+  MemoryHost host;
+  host.writeLimit = 100;
+  int status = RunDialogue(host, [] { MessageLine(std::string(200, 'a')); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(host.output, "");
+  ExpectReport(host.error, "EInOutError", "Disk full");
+}
+
 TEST(Failures, BufferedOutputGoesOutBeforeTheReport) {
   Outcome o = RunOn("x", [] {
     MessageLine("before");

@@ -28,7 +28,8 @@ std::ptrdiff_t MemoryHost::Read(unsigned char* buffer, std::size_t size, IoCode&
 }
 
 bool MemoryHost::Write(const unsigned char* buffer, std::size_t size, IoCode& fault) {
-  if (output.size() + size > writeLimit) {
+  if (writeRefused_ || output.size() + size > writeLimit) {
+    writeRefused_ = true;
     fault = writeError;
     return false;
   }

@@ -23,7 +23,8 @@ class MemoryHost final : public Host {
   std::size_t readSize = static_cast<std::size_t>(-1);
   bool lineAtATime = false;
   // Faults: the read with this number (from 0) is refused with readError;
-  // every write after writeLimit bytes have gone out is refused with writeError.
+  // the write that would take the output past writeLimit bytes, and every
+  // write after it, is refused with writeError, as by a device that stays full.
   int failingRead = -1;
   IoCode readError{5, false};
   std::size_t writeLimit = static_cast<std::size_t>(-1);
@@ -50,6 +51,7 @@ class MemoryHost final : public Host {
  private:
   std::size_t position_ = 0;
   int reads_ = 0;
+  bool writeRefused_ = false;
 };
 
 }  // namespace console
