@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
-#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,25 +11,13 @@
 #include "application.h"
 #include "cp1251.h"
 #include "form.h"
-#include "textops.h"
+#include "form_logic.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 using ClickHandler = void (TForm1::*)(QObject*);
-
-struct HandlerName {
-  std::string_view name;
-  ClickHandler handler;
-};
-
-// The handlers a form description may name for a click.
-constexpr HandlerName kClickHandlers[] = {
-    {"Button1Click", &TForm1::Button1Click}, {"Button2Click", &TForm1::Button2Click},
-    {"Button3Click", &TForm1::Button3Click}, {"Button4Click", &TForm1::Button4Click},
-    {"Button5Click", &TForm1::Button5Click},
-};
 
 // Debian's fonts-wine ships a free "MS Sans Serif" with Cyrillic letters.
 // Without it Qt substitutes a font of its own choice for the family.
@@ -84,13 +71,6 @@ Widget* Control(QWidget* window, std::string_view name) {
   return widget;
 }
 
-ClickHandler FindClickHandler(std::string_view name) {
-  for (const HandlerName& entry : kClickHandlers) {
-    if (entry.name == name) return entry.handler;
-  }
-  throw std::logic_error("TForm1 has no click handler " + std::string(name));
-}
-
 void CreateControls(TForm1* window, const form::FormDescription& description) {
   for (const form::ControlDescription& control : description.controls) {
     CreateControl(control, Control<QWidget>(window, control.parent));
@@ -108,16 +88,30 @@ void ConnectClicks(TForm1* window, const form::FormDescription& description) {
   for (const form::ControlDescription& control : description.controls) {
     if (control.onClick.empty()) continue;
     auto* button = Control<QPushButton>(window, control.name);
-    const ClickHandler handler = FindClickHandler(control.onClick);
+    const ClickHandler handler = form::FindClickHandler<TForm1>(control.onClick);
     QObject::connect(button, &QPushButton::clicked, window, [window, button, handler] {
       RunEventHandler([&] { (window->*handler)(button); });
     });
   }
 }
 
-std::string FieldText(const QLineEdit* field) { return ToWin1251(field->text()); }
+// An edit field seen by the handlers: its text crosses as Windows-1251 bytes.
+class LineEditField final : public form::TextField {
+ public:
+  explicit LineEditField(QLineEdit* edit) : edit_(edit) {}
+  std::string Text() const override { return ToWin1251(edit_->text()); }
+  void SetText(std::string_view text) override { edit_->setText(FromWin1251(text)); }
 
-void SetFieldText(QLineEdit* field, std::string_view text) { field->setText(FromWin1251(text)); }
+ private:
+  QLineEdit* edit_;
+};
+
+// Runs a handler's work on the window's two fields.
+void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
+  LineEditField edit1(window.Edit1);
+  LineEditField edit2(window.Edit2);
+  work({edit1, edit2});
+}
 
 }  // namespace
 
@@ -146,21 +140,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   Control<QWidget>(this, form::TabSequence(description).front()->name)->setFocus();
 }
 
-void TForm1::Button1Click(QObject* /*Sender*/) { Edit1->clear(); }
+void TForm1::Button1Click(QObject* /*Sender*/) { OnFields(*this, form::Button1Click); }
 
-void TForm1::Button2Click(QObject* /*Sender*/) {
-  SetFieldText(Edit2, textops::RemoveVowels(FieldText(Edit1)));
-}
+void TForm1::Button2Click(QObject* /*Sender*/) { OnFields(*this, form::Button2Click); }
 
-void TForm1::Button3Click(QObject* /*Sender*/) {
-  SetFieldText(Edit2, textops::RemoveRepeatedWords(FieldText(Edit1)));
-}
+void TForm1::Button3Click(QObject* /*Sender*/) { OnFields(*this, form::Button3Click); }
 
-void TForm1::Button4Click(QObject* /*Sender*/) {
-  // Edit2 grows number by number, so the numbers read before a failure stay.
-  textops::CollectNumbers(FieldText(Edit1), [this](std::int32_t number) {
-    SetFieldText(Edit2, FieldText(Edit2) + std::to_string(number) + ' ');
-  });
-}
+void TForm1::Button4Click(QObject* /*Sender*/) { OnFields(*this, form::Button4Click); }
 
-void TForm1::Button5Click(QObject* /*Sender*/) { Edit2->clear(); }
+void TForm1::Button5Click(QObject* /*Sender*/) { OnFields(*this, form::Button5Click); }

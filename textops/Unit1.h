@@ -10,7 +10,8 @@
 
 // The window is built from its stored form description (form.h). The handlers
 // only move text: the input field as Windows-1251 bytes into a text operation,
-// its result back into the result field.
+// its result back into the result field; that work is form_logic.h's, shared
+// with the native Windows window.
 class TForm1 : public QWidget {
   Q_OBJECT
 

@@ -8,10 +8,9 @@
 #include <QWidget>
 
 #include "cp1251.h"
+#include "form_logic.h"
 
 namespace {
-
-constexpr unsigned char kFullStop = 0x2E;
 
 // A mouse capture held while the box opens would keep the input from the box.
 void CancelMouseCapture() {
@@ -21,15 +20,7 @@ void CancelMouseCapture() {
 }  // namespace
 
 QString ApplicationTitle(const QString& programPath) {
-  const QString name = QFileInfo(programPath).fileName();
-  const QString stem = name.left(name.indexOf(u'.'));  // the whole name when it has no '.'
-  return stem.left(1) + stem.mid(1).toLower();
-}
-
-std::string ErrorBoxText(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > kFullStop) text.push_back('.');
-  return text;
+  return FromWin1251(form::ApplicationTitle(ToWin1251(QFileInfo(programPath).fileName())));
 }
 
 void ShowException(const std::exception& failure) {
@@ -39,7 +30,7 @@ void ShowException(const std::exception& failure) {
 
   QMessageBox box(QMessageBox::Critical,
                   ApplicationTitle(QCoreApplication::applicationFilePath()),
-                  FromWin1251(ErrorBoxText(failure.what())), QMessageBox::Ok);
+                  FromWin1251(form::ErrorBoxText(failure.what())), QMessageBox::Ok);
   box.exec();  // without a parent the box is modal to the whole application
 
   if (activeWindow) activeWindow->activateWindow();

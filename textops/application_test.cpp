@@ -3,14 +3,15 @@
 #include <QTest>
 #include <string>
 
+#include "cp1251.h"
+
 class TestApplication : public QObject {
   Q_OBJECT
 
  private slots:
   void title_data();
   void title();
-  void errorBoxText_data();
-  void errorBoxText();
+  void titleLowersEachCharacterAsUnicodeDoes();
 };
 
 void TestApplication::title_data() {
@@ -34,25 +35,18 @@ void TestApplication::title() {
   QCOMPARE(ApplicationTitle(programPath), title);
 }
 
-void TestApplication::errorBoxText_data() {
-  QTest::addColumn<QByteArray>("message");
-  QTest::addColumn<QByteArray>("text");
-  QTest::newRow("bad number") << QByteArray("'5abc' is not a valid integer value")
-                              << QByteArray("'5abc' is not a valid integer value.");
-  QTest::newRow("already a full stop") << QByteArray("done.") << QByteArray("done.");
-  QTest::newRow("hyphen 2D stays") << QByteArray("a-") << QByteArray("a-");
-  QTest::newRow("exclamation 21 stays") << QByteArray("stop!") << QByteArray("stop!");
-  QTest::newRow("blank 20 stays") << QByteArray("a ") << QByteArray("a ");
-  QTest::newRow("slash 2F gains one") << QByteArray("a/") << QByteArray("a/.");
-  QTest::newRow("digit gains one") << QByteArray("line 7") << QByteArray("line 7.");
-  QTest::newRow("Cyrillic letter FF gains one") << QByteArray("\xEC\xFF") << QByteArray("\xEC\xFF.");
-  QTest::newRow("empty stays empty") << QByteArray() << QByteArray();
-}
-
-void TestApplication::errorBoxText() {
-  QFETCH(QByteArray, message);
-  QFETCH(QByteArray, text);
-  QCOMPARE(ErrorBoxText(message.toStdString()), text.toStdString());
+// The title is lowered byte by byte in Windows-1251; every character of the
+// code page must come out as Unicode lowers it, the capitals of the upper
+// half (Ё, Ђ, Ї, Ґ ...) as well as А..Я.
+void TestApplication::titleLowersEachCharacterAsUnicodeDoes() {
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == '.' || byte == '/' || byte == 0) continue;  // these end the name
+    const QString character = FromWin1251(std::string(1, static_cast<char>(byte)));
+    const QString lowered = character.toLower();
+    // A lower case that the code page cannot hold leaves the character as it is.
+    const QString expected = ToWin1251(lowered) == "?" && character != "?" ? character : lowered;
+    QCOMPARE(ApplicationTitle("/labs/X" + character), "X" + expected);
+  }
 }
 
 QTEST_GUILESS_MAIN(TestApplication)

@@ -1,0 +1,66 @@
+// What the textops window does, written once for every toolkit: the work of
+// TForm1's click handlers on its two fields, the handlers by the names the
+// form description gives them, and the application's rules for the error
+// box's text and caption. The Qt window and the Win32 window each give the
+// handlers their fields and show the error box their own way.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace form {
+
+// A single-line edit field as the handlers see it: its whole text as
+// Windows-1251 bytes. A toolkit converts at this boundary; a character that
+// Windows-1251 cannot hold reads as '?'.
+class TextField {
+ public:
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view text) = 0;
+
+ protected:
+  ~TextField() = default;
+};
+
+// The fields the handlers move text between: the input and the result field.
+struct Fields {
+  TextField& Edit1;
+  TextField& Edit2;
+};
+
+void Button1Click(const Fields& fields);  // empties Edit1
+void Button2Click(const Fields& fields);  // Edit2 := RemoveVowels(Edit1)
+void Button3Click(const Fields& fields);  // Edit2 := RemoveRepeatedWords(Edit1)
+// Appends each number of Edit1 and one blank to Edit2 the moment it is read;
+// a failure (EConvertError) leaves the numbers read before it in Edit2.
+void Button4Click(const Fields& fields);
+void Button5Click(const Fields& fields);  // empties Edit2
+
+// The member click handler of a TForm1 (Qt's or Win32's) that a form
+// description names; throws std::logic_error for a name TForm1 lacks.
+template <typename Form>
+auto FindClickHandler(std::string_view name) {
+  using Handler = decltype(&Form::Button1Click);
+  const std::pair<std::string_view, Handler> handlers[] = {
+      {"Button1Click", &Form::Button1Click}, {"Button2Click", &Form::Button2Click},
+      {"Button3Click", &Form::Button3Click}, {"Button4Click", &Form::Button4Click},
+      {"Button5Click", &Form::Button5Click},
+  };
+  for (const auto& [handlerName, handler] : handlers) {
+    if (handlerName == name) return handler;
+  }
+  throw std::logic_error("TForm1 has no click handler " + std::string(name));
+}
+
+// The application title for a program file's name (without its folder), in
+// Windows-1251: cut at the first full stop, the first character unchanged and
+// the rest in lower case.
+std::string ApplicationTitle(std::string_view fileName);
+
+// The text of the error box for a Windows-1251 message: a full stop is
+// appended when the last byte is above that of the full stop (2E hex).
+std::string ErrorBoxText(std::string_view message);
+
+}  // namespace form

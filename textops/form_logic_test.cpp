@@ -1,0 +1,143 @@
+#include "form_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textops.h"
+#include "win1251.h"
+
+namespace {
+
+// A field in memory that remembers every text it was given.
+class MemoryField final : public form::TextField {
+ public:
+  explicit MemoryField(std::string_view text) : text_(text) {}
+  std::string Text() const override { return text_; }
+  void SetText(std::string_view text) override {
+    text_ = text;
+    history_.push_back(text_);
+  }
+  const std::vector<std::string>& history() const { return history_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> history_;
+};
+
+// Windows-1251 bytes of a UTF-8 literal.
+std::string Cp(std::string_view utf8) { return win1251::FromUtf8(utf8); }
+
+struct HandlerRow {
+  const char* name;
+  void (*handler)(const form::Fields&);
+  const char* edit1;
+  const char* edit2;
+  const char* edit1After;
+  const char* edit2After;
+};
+
+const HandlerRow kHandlerRows[] = {
+    {"Button1 empties Edit1 alone", form::Button1Click, "текст 1", "итог", "", "итог"},
+    {"Button5 empties Edit2 alone", form::Button5Click, "текст 1", "итог", "текст 1", ""},
+    {"Button2 replaces Edit2", form::Button2Click, "мама мыла раму мама.", "старое",
+     "мама мыла раму мама.", "мм мл рм мм."},
+    {"Button2 with an empty result empties Edit2", form::Button2Click, "аеи", "мм", "аеи", ""},
+    {"Button3 replaces Edit2", form::Button3Click, "мама мыла раму мама.", "старое",
+     "мама мыла раму мама.", "мама мыла раму "},
+    {"Button4 appends behind what Edit2 holds", form::Button4Click, "7", "мм", "7", "мм7 "},
+    {"Button4 on an empty Edit1 leaves Edit2", form::Button4Click, "", "abc", "", "abc"},
+    {"Button4 writes numbers in decimal", form::Button4Click, "0XFFFFFFFF 0x1F 007", "",
+     "0XFFFFFFFF 0x1F 007", "-1 31 7 "},
+};
+
+TEST(FormLogic, HandlersMoveTextBetweenTheFields) {
+  for (const HandlerRow& row : kHandlerRows) {
+    SCOPED_TRACE(row.name);
+    MemoryField edit1(Cp(row.edit1));
+    MemoryField edit2(Cp(row.edit2));
+    row.handler({edit1, edit2});
+    EXPECT_EQ(edit1.Text(), Cp(row.edit1After));
+    EXPECT_EQ(edit2.Text(), Cp(row.edit2After));
+  }
+}
+
+// Each number reaches Edit2 the moment it is read, and Edit2 is read again
+// each time: a failure leaves the numbers before it in place.
+TEST(FormLogic, Button4AppendsNumberByNumberAndKeepsThemOnFailure) {
+  MemoryField edit1("12 5 5abc 7");
+  MemoryField edit2("x");
+  EXPECT_THROW(form::Button4Click({edit1, edit2}), textops::EConvertError);
+  EXPECT_EQ(edit2.history(), (std::vector<std::string>{"x12 ", "x12 5 "}));
+  EXPECT_TRUE(edit1.history().empty());
+}
+
+TEST(FormLogic, Button4PressedTwiceAppendsTwice) {
+  MemoryField edit1("12 ab 5");
+  MemoryField edit2("");
+  form::Button4Click({edit1, edit2});
+  form::Button4Click({edit1, edit2});
+  EXPECT_EQ(edit2.Text(), "12 5 12 5 ");
+}
+
+struct Handlers {
+  void Button1Click(int) {}
+  void Button2Click(int) {}
+  void Button3Click(int) {}
+  void Button4Click(int) {}
+  void Button5Click(int) {}
+};
+
+TEST(FormLogic, ClickHandlersByName) {
+  EXPECT_EQ(form::FindClickHandler<Handlers>("Button1Click"), &Handlers::Button1Click);
+  EXPECT_EQ(form::FindClickHandler<Handlers>("Button4Click"), &Handlers::Button4Click);
+  EXPECT_EQ(form::FindClickHandler<Handlers>("Button5Click"), &Handlers::Button5Click);
+  EXPECT_THROW(form::FindClickHandler<Handlers>("Button6Click"), std::logic_error);
+  EXPECT_THROW(form::FindClickHandler<Handlers>(""), std::logic_error);
+}
+
+TEST(FormLogic, ApplicationTitle) {
+  const struct {
+    const char* fileName;
+    const char* title;
+  } rows[] = {
+      {"textops.exe", "textops"},
+      {"TEXTOPS.EXE", "Textops"},
+      {"tEXTOPS", "textops"},
+      {"LAB.8.EXE", "Lab"},
+      {"textops_Unit1_test.exe", "textops_unit1_test"},
+      {"ЛАБА8.exe", "Лаба8"},
+      {"ЁЖИК ЇЖАК ҐАНОК ЎЛАДЗІМІР.exe", "Ёжик їжак ґанок ўладзімір"},
+      {"ЂЃЉЊЌЋЏЈЄЅ", "Ђѓљњќћџјєѕ"},
+      {".hidden", ""},
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.fileName);
+    EXPECT_EQ(form::ApplicationTitle(Cp(row.fileName)), Cp(row.title));
+  }
+}
+
+TEST(FormLogic, ErrorBoxTextEndsWithAFullStop) {
+  const struct {
+    std::string_view message;
+    std::string_view text;
+  } rows[] = {
+      {"'5abc' is not a valid integer value", "'5abc' is not a valid integer value."},
+      {"done.", "done."},
+      {"a-", "a-"},               // hyphen 2D stays
+      {"stop!", "stop!"},         // exclamation mark 21 stays
+      {"a ", "a "},               // blank 20 stays
+      {"a/", "a/."},              // slash 2F gains one
+      {"line 7", "line 7."},      // a digit gains one
+      {"\xEC\xFF", "\xEC\xFF."},  // a Cyrillic letter (FF) gains one
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(form::ErrorBoxText(row.message), row.text) << row.message;
+  }
+}
+
+}  // namespace

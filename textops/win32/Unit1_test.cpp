@@ -1,0 +1,570 @@
+// The real Win32 TForm1, created as the program creates it and driven with
+// window messages through the application's own message loop: texts set and
+// read back through the edit controls, clicks by mouse, Space and Enter, the
+// Tab keys, and the error box, read while it is open and closed with its OK
+// button. Expects the ANSI code page 1251 (a Russian system); elsewhere it
+// reports a skip (exit status 77).
+//
+//   textops_Unit1_test [--hold]
+//
+// With --hold, once every check has passed, a window with text in both fields
+// stays open until it is closed; the line "window shown" on standard output
+// tells when it is there (for a screenshot).
+#include "Unit1.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "application.h"
+#include "form.h"
+
+namespace {
+
+constexpr int kSkipped = 77;
+// The caption of the error box: this program's file name, textops_Unit1_test.exe,
+// as the application title.
+constexpr std::wstring_view kTestProgramTitle = L"textops_unit1_test";
+
+int failures = 0;
+std::string currentTest;
+
+std::wstring Wide(std::string_view utf8) {
+  std::wstring text(utf8.size(), L'\0');
+  text.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string Utf8(std::wstring_view text) {
+  std::string bytes(text.size() * 3, '\0');
+  bytes.resize(static_cast<std::size_t>(
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+void Fail(const std::string& what) {
+  ++failures;
+  std::printf("FAIL %s: %s\n", currentTest.c_str(), what.c_str());
+  std::fflush(stdout);
+}
+
+void Check(bool condition, const std::string& what) {
+  if (!condition) Fail(what);
+}
+
+void CheckEqual(long long actual, long long expected, const std::string& what) {
+  if (actual != expected) {
+    Fail(what + ": " + std::to_string(actual) + ", expected " + std::to_string(expected));
+  }
+}
+
+void CheckText(std::wstring_view actual, std::wstring_view expected, const std::string& what) {
+  if (actual != expected) {
+    Fail(what + ": \"" + Utf8(actual) + "\", expected \"" + Utf8(expected) + "\"");
+  }
+}
+
+// --- the window, seen from outside through messages ---
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                    L'\0');
+  text.resize(static_cast<std::size_t>(
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
+void SetText(HWND window, const std::wstring& text) {
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+bool IsClass(HWND window, const wchar_t* name) {
+  return _wcsicmp(ClassOf(window).c_str(), name) == 0;
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int Scale(int pixels) { return MulDiv(pixels, ScreenDpi(), 96); }
+
+// The form as the program shows it.
+std::unique_ptr<TForm1> OpenForm() {
+  auto form = std::make_unique<TForm1>();
+  ShowWindow(form->Handle, SW_SHOWNORMAL);
+  UpdateWindow(form->Handle);
+  ProcessMessages();
+  return form;
+}
+
+HWND FieldNamed(const TForm1& form, std::string_view name) {
+  const std::map<std::string_view, HWND> fields = {
+      {"GroupBox1", form.GroupBox1}, {"Edit1", form.Edit1},     {"RadioGroup1", form.RadioGroup1},
+      {"GroupBox2", form.GroupBox2}, {"Edit2", form.Edit2},     {"Button1", form.Button1},
+      {"Button2", form.Button2},     {"Button3", form.Button3}, {"Button4", form.Button4},
+      {"Button5", form.Button5},
+  };
+  return fields.at(name);
+}
+
+std::string NameOf(const TForm1& form, HWND window) {
+  if (window == nullptr) return "(none)";
+  for (const form::ControlDescription& control : form::kForm1.controls) {
+    if (FieldNamed(form, control.name) == window) return std::string(control.name);
+  }
+  return window == form.Handle ? "Form1" : "(another window)";
+}
+
+// --- input, posted to the window that has the focus and handed out by the loop ---
+
+void SetShift(bool down) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+void Key(UINT key, bool shift = false) {
+  SetShift(shift);
+  HWND focus = GetFocus();
+  PostMessageW(focus, WM_KEYDOWN, key, 1);
+  PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+  ProcessMessages();
+  SetShift(false);
+}
+
+void MouseClick(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  const LPARAM at = MAKELPARAM(client.right / 2, client.bottom / 2);
+  PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(window, WM_LBUTTONUP, 0, at);
+  ProcessMessages();
+}
+
+void TabTo(HWND target) {
+  for (int step = 0; step < 16 && GetFocus() != target; ++step) Key(VK_TAB);
+}
+
+enum class Press { Mouse, Space, Enter };
+
+const char* NameOf(Press how) {
+  switch (how) {
+    case Press::Mouse:
+      return "mouse";
+    case Press::Space:
+      return "Space";
+    case Press::Enter:
+      return "Enter";
+  }
+  return "?";
+}
+
+void PressButton(HWND button, Press how) {
+  switch (how) {
+    case Press::Mouse:
+      MouseClick(button);
+      break;
+    case Press::Space:
+      TabTo(button);
+      Key(VK_SPACE);
+      break;
+    case Press::Enter:
+      TabTo(button);
+      Key(VK_RETURN);
+      break;
+  }
+}
+
+// --- the error box, read while it is open ---
+
+struct ErrorBox {
+  int shown = 0;
+  std::wstring text;
+  std::wstring caption;
+  HICON icon = nullptr;
+  std::vector<int> buttons;  // the ids of its visible buttons
+  HWND owner = nullptr;
+  bool ownerEnabled = true;
+  std::wstring edit2WhileOpen;
+};
+
+struct Watch {
+  const TForm1* form = nullptr;
+  ErrorBox seen;
+  HWND handled = nullptr;
+};
+Watch* watch = nullptr;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  if (IsClass(window, L"#32770") && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK NoteBoxControl(HWND control, LPARAM data) {
+  ErrorBox& box = *reinterpret_cast<ErrorBox*>(data);
+  if (IsClass(control, L"Static")) {
+    if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      box.icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+    } else if (const std::wstring text = TextOf(control); !text.empty()) {
+      box.text = text;
+    }
+  } else if (IsClass(control, L"Button") && IsWindowVisible(control)) {
+    box.buttons.push_back(GetDlgCtrlID(control));
+  }
+  return TRUE;
+}
+
+// Runs on a timer inside the box's own modal loop: notes what the box shows,
+// then presses its OK button.
+void CALLBACK WatchForErrorBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (watch == nullptr) return;
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr || box == watch->handled) return;
+  watch->handled = box;
+  ErrorBox& seen = watch->seen;
+  ++seen.shown;
+  seen.caption = TextOf(box);
+  EnumChildWindows(box, NoteBoxControl, reinterpret_cast<LPARAM>(&seen));
+  seen.owner = GetWindow(box, GW_OWNER);
+  seen.ownerEnabled = IsWindowEnabled(watch->form->Handle) != FALSE;
+  seen.edit2WhileOpen = TextOf(watch->form->Edit2);
+  if (HWND ok = GetDlgItem(box, IDOK)) PostMessageW(ok, BM_CLICK, 0, 0);
+}
+
+ErrorBox PressWatchingForErrorBox(const TForm1& form, HWND button, Press how) {
+  Watch watching;
+  watching.form = &form;
+  watch = &watching;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, WatchForErrorBox);
+  PressButton(button, how);
+  KillTimer(nullptr, timer);
+  watch = nullptr;
+  return watching.seen;
+}
+
+// --- the tests ---
+
+void OpensWithEmptyFieldsAndFocusInEdit1() {
+  auto form = OpenForm();
+  CheckText(TextOf(form->Edit1), L"", "Edit1");
+  CheckText(TextOf(form->Edit2), L"", "Edit2");
+  Check(GetActiveWindow() == form->Handle, "the window is not active");
+  Check(GetFocus() == form->Edit1, "the focus is on " + NameOf(*form, GetFocus()));
+}
+
+void TabVisitsFieldsAndButtons() {
+  const struct {
+    bool shift;
+    std::vector<std::string> visited;
+  } rounds[] = {
+      {false, {"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"}},
+      {true, {"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"}},
+  };
+  for (const auto& round : rounds) {
+    auto form = OpenForm();
+    std::string seen;
+    std::string expected;
+    for (const std::string& name : round.visited) {
+      Key(VK_TAB, round.shift);
+      seen += NameOf(*form, GetFocus()) + " ";
+      expected += name + " ";
+    }
+    Check(seen == expected, std::string(round.shift ? "Shift+Tab" : "Tab") + " visits " + seen +
+                                "instead of " + expected);
+  }
+}
+
+void WindowAsDescribed() {
+  const form::FormDescription& description = form::kForm1;
+  auto form = OpenForm();
+  CheckText(TextOf(form->Handle), L"Лабораторная 8", "caption");
+  CheckText(ClassOf(form->Handle), Wide(description.className), "window class");
+  RECT client;
+  GetClientRect(form->Handle, &client);
+  CheckEqual(client.right, Scale(description.clientWidth), "client width");
+  CheckEqual(client.bottom, Scale(description.clientHeight), "client height");
+  RECT outer;
+  GetWindowRect(form->Handle, &outer);
+  CheckEqual(outer.left, description.left, "left");
+  CheckEqual(outer.top, description.top, "top");
+  const LONG style = GetWindowLongW(form->Handle, GWL_STYLE);
+  Check((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW,
+        "not a sizeable window with system menu, minimise and maximise boxes");
+  Check(!IsZoomed(form->Handle) && !IsIconic(form->Handle), "not shown in the normal state");
+  CheckEqual(static_cast<long long>(GetClassLongPtrW(form->Handle, GCLP_HBRBACKGROUND)),
+             COLOR_BTNFACE + 1, "background");
+  // The text of the fields crosses in the ANSI code page.
+  Check(!IsWindowUnicode(form->Handle) && !IsWindowUnicode(form->Edit1), "not an ANSI window");
+}
+
+void CheckFont(HWND window, const std::string& name) {
+  const form::FontDescription& description = form::kForm1.font;
+  auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  LOGFONTW asked = {};
+  Check(font != nullptr && GetObjectW(font, sizeof asked, &asked) == sizeof asked,
+        name + ": no font");
+  CheckText(asked.lfFaceName, Wide(description.name), name + ": font");
+  CheckEqual(asked.lfHeight, Scale(description.height), name + ": font height");
+  // What the system made of it: the family itself, with the Cyrillic letters.
+  HDC dc = GetDC(window);
+  HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  TEXTMETRICW metrics = {};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  CheckText(face, Wide(description.name), name + ": the font drawn");
+  CheckEqual(metrics.tmCharSet, RUSSIAN_CHARSET, name + ": character set drawn");
+}
+
+void ControlsAsDescribed() {
+  auto form = OpenForm();
+  CheckFont(form->Handle, "Form1");
+  for (const form::ControlDescription& control : form::kForm1.controls) {
+    const std::string name(control.name);
+    HWND window = FieldNamed(*form, control.name);
+    HWND parent = control.parent.empty() ? form->Handle : FieldNamed(*form, control.parent);
+    Check(window != nullptr && GetParent(window) == parent, name + ": parent");
+    RECT place;
+    GetWindowRect(window, &place);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&place), 2);
+    CheckEqual(place.left, Scale(control.left), name + ": left");
+    CheckEqual(place.top, Scale(control.top), name + ": top");
+    CheckEqual(place.right - place.left, Scale(control.width), name + ": width");
+    CheckEqual(place.bottom - place.top, Scale(control.height), name + ": height");
+    Check(IsWindowVisible(window) && IsWindowEnabled(window), name + ": hidden or disabled");
+    CheckText(TextOf(window), Wide(control.caption), name + ": caption");
+    CheckFont(window, name);
+
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    const LONG extended = GetWindowLongW(window, GWL_EXSTYLE);
+    switch (control.kind) {
+      case form::ControlKind::GroupBox:
+      case form::ControlKind::RadioGroup:
+        Check(IsClass(window, L"Button") && (style & BS_TYPEMASK) == BS_GROUPBOX,
+              name + ": not a group box");
+        Check(!(style & WS_TABSTOP) && (extended & WS_EX_CONTROLPARENT),
+              name + ": takes the focus");
+        break;
+      case form::ControlKind::Edit:
+        Check(IsClass(window, L"Edit") && !(style & ES_MULTILINE) && (style & ES_AUTOHSCROLL),
+              name + ": not a single-line edit");
+        Check((style & WS_TABSTOP) && !(style & ES_READONLY), name + ": not a tab stop");
+        Check((extended & WS_EX_CLIENTEDGE) || (style & WS_BORDER), name + ": no border");
+        // No length limit: the largest a single-line edit can hold.
+        CheckEqual(SendMessageW(window, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE, name + ": limit");
+        break;
+      case form::ControlKind::Button:
+        Check(IsClass(window, L"Button") && (style & BS_TYPEMASK) == BS_PUSHBUTTON,
+              name + ": not a push button");
+        Check((style & WS_TABSTOP) != 0, name + ": not a tab stop");
+        break;
+    }
+  }
+}
+
+struct ButtonRow {
+  const char* name;
+  const char* edit1;  // set into Edit1 before the press
+  const char* edit2;  // set into Edit2 before the press
+  const char* button;
+  Press how;
+  int presses;
+  const char* edit1After;  // nullptr: as it was before the press
+  const char* edit2After;
+};
+
+const ButtonRow kButtonRows[] = {
+    {"Button1 empties Edit1 alone", "текст 1", "итог", "Button1", Press::Mouse, 1, "", "итог"},
+    {"Button1 by Space", "abc", "", "Button1", Press::Space, 1, "", ""},
+    {"Button5 empties Edit2 alone", "текст 1", "итог", "Button5", Press::Mouse, 1, nullptr, ""},
+    {"Button5 by Enter", "abc", "итог", "Button5", Press::Enter, 1, nullptr, ""},
+    {"Button2 removes the vowels", "мама мыла раму мама.", "старое", "Button2", Press::Mouse, 1,
+     nullptr, "мм мл рм мм."},
+    {"Button2 keeps capitals, ё and Latin", "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "", "Button2",
+     Press::Enter, 1, nullptr, "АЕИОУЫЭЮЯ  ёЁ aeiou"},
+    {"Button2 with an empty result empties Edit2", "аеи", "мм", "Button2", Press::Space, 1, nullptr,
+     ""},
+    {"Button2: a character outside the code page becomes ?", "ма★ма", "", "Button2", Press::Mouse,
+     1, nullptr, "м?м"},
+    {"Button3 lists the words once", "мама мыла раму мама.", "старое", "Button3", Press::Mouse, 1,
+     nullptr, "мама мыла раму "},
+    {"Button3 by Enter, commas part words", "а,б,а.", "итог", "Button3", Press::Enter, 1, nullptr,
+     "а б "},
+    {"Button4 appends the numbers", "12 ab 5", "", "Button4", Press::Mouse, 1, nullptr, "12 5 "},
+    {"Button4 pressed twice appends twice", "12 ab 5", "", "Button4", Press::Mouse, 2, nullptr,
+     "12 5 12 5 "},
+    {"Button4 behind what Edit2 holds", "7", "мм", "Button4", Press::Space, 1, nullptr, "мм7 "},
+    {"Button4 on an empty Edit1 leaves Edit2", "", "abc", "Button4", Press::Mouse, 1, nullptr,
+     "abc"},
+    {"Button4 writes negative and hexadecimal numbers in decimal",
+     "0XFFFFFFFF 0x1F -5 007 2147483647", "", "Button4", Press::Enter, 1, nullptr,
+     "-1 31 7 2147483647 "},
+};
+
+void Buttons() {
+  for (const ButtonRow& row : kButtonRows) {
+    auto form = OpenForm();
+    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
+    SetText(form->Edit1, Wide(row.edit1));
+    SetText(form->Edit2, Wide(row.edit2));
+    // What Edit1 holds as set: a character beyond the code page may already be
+    // '?' there, depending on how the system stores an ANSI edit's text.
+    const std::wstring edit1Before = TextOf(form->Edit1);
+    HWND button = FieldNamed(*form, row.button);
+    for (int press = 0; press < row.presses; ++press) {
+      const ErrorBox box = PressWatchingForErrorBox(*form, button, row.how);
+      Check(box.shown == 0, name + ": unexpected error box \"" + Utf8(box.text) + "\"");
+    }
+    CheckText(TextOf(form->Edit1), row.edit1After != nullptr ? Wide(row.edit1After) : edit1Before,
+              name + ": Edit1");
+    CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
+    Check(GetFocus() == button, name + ": the focus is on " + NameOf(*form, GetFocus()));
+  }
+}
+
+// Enter clicks a button that took the focus from the mouse, not only one the
+// Tab key reached, and does nothing in an edit field.
+void EnterClicksTheFocusedButton() {
+  auto form = OpenForm();
+  SetText(form->Edit1, L"12 ab 5");
+  PressButton(form->Button4, Press::Mouse);
+  Key(VK_RETURN);
+  CheckText(TextOf(form->Edit2), L"12 5 12 5 ", "Edit2 after a click and Enter on Button4");
+  MouseClick(form->Edit1);
+  Key(VK_RETURN);
+  CheckText(TextOf(form->Edit2), L"12 5 12 5 ", "Edit2 after Enter in Edit1");
+  Check(GetFocus() == form->Edit1, "the focus is on " + NameOf(*form, GetFocus()));
+}
+
+struct FailureRow {
+  const char* name;
+  const char* edit1;
+  const char* edit2;
+  Press how;
+  const char* message;
+  const char* edit2After;
+};
+
+const FailureRow kFailureRows[] = {
+    {"numbers before the bad one stay", "12 5abc 7", "", Press::Mouse,
+     "'5abc' is not a valid integer value.", "12 "},
+    {"behind what Edit2 held", "1 2 3.14 4", "мм", Press::Space,
+     "'3.14' is not a valid integer value.", "мм1 2 "},
+    {"Cyrillic letters in the candidate", "5абв", "", Press::Enter,
+     "'5абв' is not a valid integer value.", ""},
+};
+
+void FailureShownInErrorBox() {
+  for (const FailureRow& row : kFailureRows) {
+    auto form = OpenForm();
+    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
+    SetText(form->Edit1, Wide(row.edit1));
+    SetText(form->Edit2, Wide(row.edit2));
+    const ErrorBox box = PressWatchingForErrorBox(*form, form->Button4, row.how);
+
+    CheckEqual(box.shown, 1, name + ": error boxes shown");
+    CheckText(box.text, Wide(row.message), name + ": text");
+    CheckText(box.caption, kTestProgramTitle, name + ": caption");
+    Check(box.icon != nullptr && box.icon == LoadIconA(nullptr, IDI_HAND),
+          name + ": not the stop icon");
+    Check(box.buttons == std::vector<int>{IDOK}, name + ": not one OK button");
+    Check(box.owner == form->Handle && !box.ownerEnabled, name + ": not modal over the window");
+    CheckText(box.edit2WhileOpen, Wide(row.edit2After), name + ": Edit2 while the box is open");
+
+    CheckText(TextOf(form->Edit1), Wide(row.edit1), name + ": Edit1 after");
+    CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2 after");
+    Check(IsWindowEnabled(form->Handle) && GetActiveWindow() == form->Handle,
+          name + ": the window is not active again");
+    Check(GetFocus() == form->Button4, name + ": the focus is on " + NameOf(*form, GetFocus()));
+
+    // The window works on.
+    PressButton(form->Button1, Press::Mouse);
+    PressButton(form->Button5, Press::Mouse);
+    SetText(form->Edit1, L"8");
+    PressButton(form->Button4, Press::Mouse);
+    CheckText(TextOf(form->Edit2), L"8 ", name + ": Edit2 after working on");
+  }
+}
+
+// Typing goes on past the 30000 characters that an edit takes by default.
+void FieldsHaveNoLengthLimit() {
+  auto form = OpenForm();
+  SetText(form->Edit1, std::wstring(40000, L'б'));
+  SetFocus(form->Edit1);
+  SendMessageW(form->Edit1, EM_SETSEL, 40000, 40000);
+  PostMessageW(form->Edit1, WM_CHAR, '.', 1);
+  ProcessMessages();
+  const std::wstring expected = std::wstring(40000, L'б') + L'.';
+  CheckEqual(static_cast<long long>(TextOf(form->Edit1).size()),
+             static_cast<long long>(expected.size()), "Edit1 length after typing");
+  PressButton(form->Button2, Press::Mouse);
+  Check(TextOf(form->Edit2) == expected, "Edit2 after Button2 does not hold all of Edit1");
+}
+
+void Run(const char* name, void (*test)()) {
+  currentTest = name;
+  const int before = failures;
+  test();
+  std::printf("%s %s\n", failures == before ? "ok  " : "FAILED", name);
+  std::fflush(stdout);
+}
+
+// A window with text in both fields, open until it is closed.
+int HoldWindowOpen() {
+  TForm1 window;
+  Form1 = &window;
+  ShowWindow(window.Handle, SW_SHOWNORMAL);
+  SetText(window.Edit1, L"мама мыла раму мама.");
+  PressButton(window.Button3, Press::Mouse);
+  std::printf("window shown\n");
+  std::fflush(stdout);
+  return RunMessageLoop();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (GetACP() != 1251) {
+    std::printf("skipped: the ANSI code page is %u, not 1251\n", GetACP());
+    return kSkipped;
+  }
+  Run("opens with empty fields and the focus in Edit1", OpensWithEmptyFieldsAndFocusInEdit1);
+  Run("Tab and Shift+Tab visit the fields and buttons", TabVisitsFieldsAndButtons);
+  Run("window as described", WindowAsDescribed);
+  Run("controls as described", ControlsAsDescribed);
+  Run("buttons", Buttons);
+  Run("Enter clicks the focused button", EnterClicksTheFocusedButton);
+  Run("failure shown in the error box", FailureShownInErrorBox);
+  Run("fields have no length limit", FieldsHaveNoLengthLimit);
+  if (failures != 0) {
+    std::printf("%d checks failed\n", failures);
+    return 1;
+  }
+  std::printf("all checks passed\n");
+  std::fflush(stdout);
+  const bool hold = argc > 1 && std::string_view(argv[1]) == "--hold";
+  return hold ? HoldWindowOpen() : 0;
+}
