@@ -64,6 +64,24 @@ def screen_text(raw):
     return _CSI.sub(replace, raw).decode("utf-8", "replace").encode(ENCODING, "replace")
 
 
+def report_pattern(program, kind, message):
+    """The failure report of a program: the two lines and the empty line."""
+    name = re.escape(os.path.basename(program).encode())
+    return re.compile(b"Exception " + kind.encode() + b" in module " + name +
+                      rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
+                      rb"\.\r\n\r\n\Z")
+
+
+def waiting_for_input(pid):
+    """Whether a process (Linux) is blocked reading its standard input."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
 def decode_layout(text):
     """The bytes a fixture section stands for."""
     text = text.replace("\n", "").replace("↵", "\r\n").replace("␣", " ")

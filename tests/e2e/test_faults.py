@@ -9,12 +9,14 @@ the command that starts the program (the wine64 loader for a Windows build).
 """
 
 import os
-import re
 import shlex
 import subprocess
 import sys
 import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
 
 PROGRAM = None
 LAUNCHER = shlex.split(os.environ.get("LABS_LAUNCHER", ""))
@@ -28,10 +30,7 @@ PROMPT = "Введите количество элементов n=".encode("cp8
 
 
 def report(message):
-    name = re.escape(os.path.basename(PROGRAM))
-    return re.compile(rb"Exception EInOutError in module " + name.encode() +
-                      rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
-                      rb"\.\r\n\r\n\Z")
+    return fixtures.report_pattern(PROGRAM, "EInOutError", message)
 
 
 def values_input(count):
@@ -85,16 +84,6 @@ class StreamFaults(unittest.TestCase):
         self.assertEqual(runs[0].stderr, runs[1].stderr)
 
 
-def waiting_for_input(pid):
-    """Whether the process is blocked reading its standard input."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
-        return False
-    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
-
-
 @unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
 class PipeBuffering(unittest.TestCase):
     def test_prompt_over_a_pipe_waits_in_the_buffer(self):
@@ -104,7 +93,7 @@ class PipeBuffering(unittest.TestCase):
                              stderr=subprocess.PIPE)
         try:
             deadline = time.monotonic() + 20
-            while not waiting_for_input(p.pid):
+            while not fixtures.waiting_for_input(p.pid):
                 self.assertLess(time.monotonic(), deadline, "never waited for input")
                 time.sleep(0.01)
             os.set_blocking(p.stdout.fileno(), False)

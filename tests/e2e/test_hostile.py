@@ -15,7 +15,6 @@ what the sanitizers themselves keep resident.
 
 import fcntl
 import os
-import re
 import resource
 import struct
 import subprocess
@@ -24,6 +23,9 @@ import tempfile
 import termios
 import time
 import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fixtures  # noqa: E402
 
 PROGRAMS = {}
 SANITIZED = bool(os.environ.get("LABS_SANITIZED"))
@@ -57,13 +59,6 @@ def maxfind_dialogue(values):
                  f"Индекс максимального элемента ={position}\r\n")
 
 
-def report(program, kind, message):
-    name = re.escape(os.path.basename(program).encode())
-    return re.compile(b"Exception " + kind.encode() + b" in module " + name +
-                      rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
-                      rb"\.\r\n\r\n\Z")
-
-
 def run(program, data):
     return subprocess.run([program], input=data, capture_output=True, timeout=TIMEOUT)
 
@@ -74,15 +69,6 @@ def vm_hwm_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     raise AssertionError("no VmHWM in /proc status")
-
-
-def blocked_reading_stdin(pid):
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
-        return False
-    return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
 
 
 def unread_bytes(fd):
@@ -107,7 +93,7 @@ class Waiting:
     def peak_kib_while_waiting(self):
         deadline = time.monotonic() + TIMEOUT
         fd = self.process.stdin.fileno()
-        while unread_bytes(fd) or not blocked_reading_stdin(self.process.pid):
+        while unread_bytes(fd) or not fixtures.waiting_for_input(self.process.pid):
             if time.monotonic() > deadline or self.process.poll() is not None:
                 raise AssertionError("the program never waited for more input")
             time.sleep(0.01)
@@ -222,7 +208,7 @@ class OddBytes(unittest.TestCase):
                 p = run(maxfind, data)
                 self.assertEqual(p.returncode, 1)
                 self.assertEqual(p.stdout, cp866(written))
-                self.assertRegex(p.stderr, report(maxfind, "EInOutError", "Invalid numeric input"))
+                self.assertRegex(p.stderr, fixtures.report_pattern(maxfind, "EInOutError", "Invalid numeric input"))
 
     def test_ctrl_z_inside_a_token_ends_the_input_there(self):
         maxfind = PROGRAMS["maxfind"]
@@ -262,8 +248,8 @@ class InputEndsAtEveryByte(unittest.TestCase):
             path = os.path.join(here, "..", "fixtures", name, fixture + ".txt")
             data = fixtures.Fixture(path).stdin
             endings = [cp866(e) for e in endings]
-            reports = [report(program, "EInOutError", "Invalid numeric input"),
-                       report(program, "ERangeError", "Range check error")]
+            reports = [fixtures.report_pattern(program, "EInOutError", "Invalid numeric input"),
+                       fixtures.report_pattern(program, "ERangeError", "Range check error")]
             opening = run(program, data).stdout[:40]
             for cut in range(len(data) + 1):
                 with self.subTest(program=name, input=data[:cut]):
