@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "win1251.h"
+#include "message_text.h"
 
 namespace arrays {
 namespace {

@@ -2,7 +2,7 @@
 #include "programs.h"
 
 #include "arrays.h"
-#include "win1251.h"
+#include "message_text.h"
 
 namespace arrays {
 namespace {

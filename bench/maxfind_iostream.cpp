@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win1251.h"
+#include "message_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "matrix.h"
 
-#include "win1251.h"
+#include "message_text.h"
 
 namespace matrix {
 namespace {
