@@ -38,7 +38,7 @@ BUTTON3 = (8, 96, 297, 17)
 BUTTON4 = (8, 112, 297, 17)
 EDIT2 = (0 + 8, 144 + 16, 297, 21)
 BUTTON5 = (0 + 8, 144 + 40, 297, 17)
-TOOLS = ("Xvfb", "xdotool", "xwininfo", "import")
+TOOLS = ("Xvfb", "xdotool", "import")
 WAIT_SECONDS = 20
 START_SECONDS = 60  # a first start may have to build font caches
 
@@ -97,12 +97,7 @@ class Display:
         return found.stdout.decode().split()
 
     def window_info(self, window):
-        info = {}
-        for line in self.run("xwininfo", "-id", window).stdout.decode().splitlines():
-            key, colon, value = line.strip().partition(":")
-            if colon:
-                info[key.strip()] = value.strip()
-        return info
+        return window_attributes(self.display, int(window))
 
     def click(self, window, rect):
         left, top, width, height = rect
@@ -147,8 +142,24 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def send_delete_window(display_name, window):
-    """Sends the WM_PROTOCOLS/WM_DELETE_WINDOW client message through Xlib."""
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2  # map_state of a window that is mapped and all of whose ancestors are
+
+
+def load_xlib():
     xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -156,10 +167,44 @@ def send_delete_window(display_name, window):
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(XEvent)]
+    xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                          ctypes.POINTER(XWindowAttributes)]
+    xlib.XTranslateCoordinates.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+        ctypes.POINTER(ctypes.c_ulong)]
     xlib.XFlush.argtypes = [ctypes.c_void_p]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def connect(xlib, display_name):
     connection = xlib.XOpenDisplay(display_name.encode())
     check(connection, "cannot open display " + display_name)
+    return connection
+
+
+def window_attributes(display_name, window):
+    """The window's map state, its size, and its place on the screen."""
+    xlib = load_xlib()
+    connection = connect(xlib, display_name)
+    try:
+        attributes = XWindowAttributes()
+        check(xlib.XGetWindowAttributes(connection, window, ctypes.byref(attributes)),
+              "no attributes for window %d" % window)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        xlib.XTranslateCoordinates(connection, window, attributes.root, 0, 0, ctypes.byref(x),
+                                   ctypes.byref(y), ctypes.byref(child))
+        return {"viewable": attributes.map_state == IS_VIEWABLE,
+                "size": (attributes.width, attributes.height), "place": (x.value, y.value)}
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def send_delete_window(display_name, window):
+    """Sends the WM_PROTOCOLS/WM_DELETE_WINDOW client message through Xlib."""
+    xlib = load_xlib()
+    connection = connect(xlib, display_name)
     try:
         event = XEvent()
         event.xclient.type = 33  # ClientMessage
@@ -178,11 +223,9 @@ def send_delete_window(display_name, window):
 def drive(x, program, window, artefacts):
     """The user's session with the window; returns normally when all checks hold."""
     info = x.window_info(window)
-    check(info.get("Map State") == "IsViewable", "the window is not mapped: %s" % info)
-    size = (int(info["Width"]), int(info["Height"]))
-    check(size == CLIENT_SIZE, "client size %s, not %s" % (size, CLIENT_SIZE))
-    place = (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]))
-    check(place == PLACE, "window placed at %s, not %s" % (place, PLACE))
+    check(info["viewable"], "the window is not mapped: %s" % info)
+    check(info["size"] == CLIENT_SIZE, "client size %s, not %s" % (info["size"], CLIENT_SIZE))
+    check(info["place"] == PLACE, "window placed at %s, not %s" % (info["place"], PLACE))
     empty_edit2 = x.pixels(window, EDIT2)
 
     # A text without lower-case vowels comes back whole: once Edit1 has lost
