@@ -2,6 +2,11 @@
 # project is built with.
 function(labs_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
+  if(WIN32)
+    # <windows.h> without the rarely used parts, and without the min and max
+    # macros that would hide std::min and std::max.
+    target_compile_definitions(${target} PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   elseif(MSVC)

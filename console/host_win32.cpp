@@ -3,12 +3,6 @@
 // are, and the layer above gives them their meaning).
 #include "host.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 // winuser.h names CharToOemA by this old alias, which would rename the Host
 // member of the same name.
