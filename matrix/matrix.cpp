@@ -18,19 +18,6 @@ Dimension ReadDimension(std::string_view prompt) {
   return static_cast<Dimension>(console::ReadIntegerLine());
 }
 
-// Marks the two other corners of the rectangles that the zero at (i, j)
-// spans with every zero after it in row-major order.
-void ZeroCorners(Tarr& a, Dimension n, Dimension m, Dimension i, Dimension j) {
-  for (int k = i; k < n; ++k) {
-    for (int l = k == i ? j + 1 : 0; l < m; ++l) {
-      if (a[k][l] == 0) {
-        a[i][l] = 0;
-        a[k][j] = 0;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void SizeMatrix(Tarr& a, Dimension rows, Dimension cols) {
@@ -51,12 +38,25 @@ void FillMatrix(Tarr& a, Dimension rows, Dimension cols, std::string_view title)
   }
 }
 
-// Every test reads the current value and every write takes effect at once, so
-// a zero made by an earlier rectangle starts a scan of its own when visited.
+// Visiting the cells in row-major order and zeroing, for each zero, the two
+// other corners of the rectangle it spans with every later zero (zeros made
+// so spanning rectangles of their own) has one net effect for every input:
+// an element ends 0 exactly when it was 0 or its row and its column each held
+// a 0. That effect is computed here directly, one pass to find the rows and
+// columns that hold a zero and one sweep to zero their crossings, so that a
+// matrix full of zeros costs no more than one without.
 void ZeroCornerPass(Tarr& a, Dimension n, Dimension m) {
+  bool rowHasZero[256] = {};
+  bool columnHasZero[256] = {};
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < m; ++j) {
-      if (a[i][j] == 0) ZeroCorners(a, n, m, static_cast<Dimension>(i), static_cast<Dimension>(j));
+      if (a[i][j] == 0) rowHasZero[i] = columnHasZero[j] = true;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!rowHasZero[i]) continue;
+    for (int j = 0; j < m; ++j) {
+      if (columnHasZero[j]) a[i][j] = 0;
     }
   }
 }

@@ -27,9 +27,10 @@ void EnterMatrixSize(Tarr& a, Dimension& n, Dimension& m);
 // The title line "<title><rows> * <cols>:", then every element, row by row.
 void FillMatrix(Tarr& a, Dimension rows, Dimension cols, std::string_view title);
 
-// Zeroes, in place, the two other corners of every rectangle spanned by a
-// zero and a zero after it in row-major order. Net effect: an element ends 0
-// exactly when it was 0 or its row and its column each held a 0.
+// The zero-corner pass, in place: the two other corners of every rectangle
+// spanned by a zero and a zero after it in row-major order become 0, whose
+// net effect is that an element ends 0 exactly when it was 0 or its row and
+// its column each held a 0. Two sweeps over the elements, zeros or none.
 void ZeroCornerPass(Tarr& a, Dimension n, Dimension m);
 
 // An empty line, the title, an empty line, then each row as a value list.

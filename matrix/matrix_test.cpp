@@ -3,11 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 
 #include "memory_host.h"
 
 namespace matrix {
 namespace {
+
+// The pass as a step-by-step walk: each cell visited in row-major order, and
+// each zero met zeroes the two other corners of the rectangle it spans with
+// every zero after it, every test reading the current value. Its cost grows
+// with the square of the number of zeros; it is the yardstick the pass is
+// held to.
+void StepByStepPass(Tarr& a, int n, int m) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < m; ++j) {
+      if (a[i][j] != 0) continue;
+      for (int k = i; k < n; ++k) {
+        for (int l = k == i ? j + 1 : 0; l < m; ++l) {
+          if (a[k][l] == 0) {
+            a[i][l] = 0;
+            a[k][j] = 0;
+          }
+        }
+      }
+    }
+  }
+}
+
+using Pass = void (*)(Tarr&, int, int);
+
+void FastPass(Tarr& a, int n, int m) {
+  ZeroCornerPass(a, static_cast<Dimension>(n), static_cast<Dimension>(m));
+}
 
 TEST(ZeroCornerPass, Examples) {
   struct Row {
@@ -25,46 +54,77 @@ TEST(ZeroCornerPass, Examples) {
       {"single row", {{0, 1, 0, 2}}, {{0, 1, 0, 2}}},
       {"single column", {{0}, {3}, {0}}, {{0}, {3}, {0}}},
       {"no zeros", {{1, 2}, {3, 4}}, {{1, 2}, {3, 4}}},
+      {"a zero in every row and column",
+       {{1, 2, 0}, {0, 3, 4}, {5, 0, 6}},
+       {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Tarr a = row.before;
-    ZeroCornerPass(a, static_cast<Dimension>(a.size()), static_cast<Dimension>(a[0].size()));
-    EXPECT_EQ(a, row.after);
+  const std::pair<const char*, Pass> passes[] = {{"step by step", StepByStepPass},
+                                                 {"ZeroCornerPass", FastPass}};
+  for (const auto& [passName, pass] : passes) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(passName) + ": " + row.name);
+      Tarr a = row.before;
+      pass(a, static_cast<int>(a.size()), static_cast<int>(a[0].size()));
+      EXPECT_EQ(a, row.after);
+    }
   }
 }
 
-// The net effect, computed directly: an element ends 0 exactly when it was 0
-// or its row and its column each held a 0.
-Tarr NetEffect(const Tarr& a) {
-  std::vector<bool> rowHasZero(a.size()), columnHasZero(a[0].size());
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < a[i].size(); ++j) {
-      if (a[i][j] == 0) rowHasZero[i] = columnHasZero[j] = true;
+// A matrix of n x m whose elements are 0 with the given chance in percent,
+// otherwise a value from -9 to 9 other than 0.
+Tarr RandomMatrix(std::mt19937& random, int n, int m, unsigned zeroPercent) {
+  Tarr a(static_cast<std::size_t>(n), Tar(static_cast<std::size_t>(m)));
+  for (Tar& row : a) {
+    for (Integer& value : row) {
+      Integer other = static_cast<Integer>(random() % 18) - 9;
+      value = random() % 100 < zeroPercent ? 0 : (other == 0 ? 9 : other);
     }
   }
-  Tarr result = a;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < a[i].size(); ++j) {
-      if (rowHasZero[i] && columnHasZero[j]) result[i][j] = 0;
-    }
-  }
-  return result;
+  return a;
 }
 
-TEST(ZeroCornerPass, MatchesItsNetEffectOnRandomMatrices) {
+void ExpectSameAsStepByStep(Tarr a, int n, int m) {
+  Tarr expected = a;
+  StepByStepPass(expected, n, m);
+  ZeroCornerPass(a, static_cast<Dimension>(n), static_cast<Dimension>(m));
+  ASSERT_EQ(a, expected);
+}
+
+TEST(ZeroCornerPass, SameAsStepByStepOnRandomMatrices) {
   std::mt19937 random(20261215);
   for (int round = 0; round < 3000; ++round) {
-    const int n = 1 + static_cast<int>(random() % 9);
-    const int m = 1 + static_cast<int>(random() % 9);
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int n = 1 + static_cast<int>(random() % 12);
+    const int m = 1 + static_cast<int>(random() % 12);
     const unsigned zeroPercent = random() % 101;  // from no zeros to all zeros
-    Tarr a(n, Tar(m));
-    for (Tar& row : a) {
-      for (Integer& value : row) value = random() % 100 < zeroPercent ? 0 : 1 + random() % 9;
+    ExpectSameAsStepByStep(RandomMatrix(random, n, m, zeroPercent), n, m);
+  }
+}
+
+// The step-by-step walk over a matrix full of zeros costs about (n*m)^2 / 2
+// tests, seconds at 255 x 255, so a full-size matrix gets a bounded count of
+// zeros and all-zero matrices stop at 100 x 100 and 40 x 255.
+TEST(ZeroCornerPass, SameAsStepByStepOnLargeAndExtremeShapes) {
+  struct Row {
+    int n;
+    int m;
+    int zeros;  // -1: every element
+  };
+  const Row rows[] = {
+      {255, 255, 0},  {255, 255, 1},  {255, 255, 3},  {255, 255, 25}, {255, 200, 40},
+      {100, 100, -1}, {40, 255, -1},  {255, 40, -1},  {1, 1, 0},      {1, 1, -1},
+      {1, 255, 0},    {1, 255, 1},    {1, 255, 80},   {1, 255, -1},   {255, 1, 0},
+      {255, 1, 1},    {255, 1, 80},   {255, 1, -1},   {2, 255, 100},  {255, 2, 100},
+  };
+  std::mt19937 random(1512);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.n) + " x " + std::to_string(row.m) + ", zeros " +
+                 std::to_string(row.zeros));
+    Tarr a = RandomMatrix(random, row.n, row.m, row.zeros < 0 ? 100 : 0);
+    for (int k = 0; k < row.zeros; ++k) {
+      a[random() % static_cast<unsigned>(row.n)][random() % static_cast<unsigned>(row.m)] = 0;
     }
-    Tarr expected = NetEffect(a);
-    ZeroCornerPass(a, static_cast<Dimension>(n), static_cast<Dimension>(m));
-    ASSERT_EQ(a, expected) << "round " << round;
+    ExpectSameAsStepByStep(a, row.n, row.m);
   }
 }
 
