@@ -1,6 +1,8 @@
 #include "arrays.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "message_text.h"
@@ -81,19 +83,18 @@ void DeleteInRange(mas& a, Integer& n) {
   n = kept;
 }
 
-// Divisors come in pairs c and a / c with c up to the square root, so the
-// test costs O(sqrt(a)) divisions; the sum is 64-bit and stops as soon as it
-// passes a, so it cannot overflow.
+// The perfect numbers among the Integers, complete: every even perfect number
+// is 2^(p-1) * (2^p - 1) with 2^p - 1 prime (Euclid and Euler); up to p = 16
+// that prime comes only for p = 2, 3, 5, 7 and 13 (2^11 - 1 = 23 * 89), and
+// p = 17 already gives 8589869056, past 2147483647; no odd perfect number
+// exists below 10^1500 (Ochem and Rao, 2012). The test so looks the same five
+// values up for every element, where a divisor sum would cost up to 46340
+// divisions for an element near 2^31.
+constexpr Integer kPerfectNumbers[] = {6, 28, 496, 8128, 33550336};
+
 bool IsPerfect(Integer a) {
-  if (a < 2) return false;
-  std::int64_t sum = 1;
-  for (std::int64_t c = 2; c * c <= a; ++c) {
-    if (a % c != 0) continue;
-    std::int64_t pair = a / c;
-    sum += pair == c ? c : c + pair;
-    if (sum > a) return false;
-  }
-  return sum == a;
+  return std::find(std::begin(kPerfectNumbers), std::end(kPerfectNumbers), a) !=
+         std::end(kPerfectNumbers);
 }
 
 void CollectPerfect(const mas& a, Integer n, mas& b) {

@@ -40,7 +40,8 @@ void DeleteElement(Integer k, Integer& count, mas& a);
 // order of the rest, in one pass over the array; n becomes the count left.
 void DeleteInRange(mas& a, Integer& n);
 
-// Whether a equals the sum of its divisors below itself.
+// Whether a equals the sum of its divisors below itself; the same few
+// comparisons for every a.
 bool IsPerfect(Integer a);
 
 // Appends the perfect elements among a[0] .. a[n-1] to b, in their order.

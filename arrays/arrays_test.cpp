@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <random>
 
 namespace arrays {
@@ -133,10 +134,46 @@ bool IsPerfectByDefinition(Integer a) {
   return sum == a;
 }
 
-TEST(IsPerfect, AgreesWithTheDefinitionUpToOneHundredThousand) {
-  // The sums of the divisors below every a at once: each c is added to each
-  // of its multiples above itself.
-  const Integer limit = 100000;
+// The divisor-sum test the table replaced: divisors come in pairs c and a / c
+// with c up to the square root, and the 64-bit sum stops once it passes a.
+bool IsPerfectByDivisorSum(Integer a) {
+  if (a < 2) return false;
+  std::int64_t sum = 1;
+  for (std::int64_t c = 2; c * c <= a; ++c) {
+    if (a % c != 0) continue;
+    std::int64_t pair = a / c;
+    sum += pair == c ? c : c + pair;
+    if (sum > a) return false;
+  }
+  return sum == a;
+}
+
+TEST(IsPerfect, SameAsTheDivisorSumOnRandomValuesOfTheWholeRange) {
+  std::mt19937 random(496);
+  for (int round = 0; round < 3000; ++round) {
+    const auto a = static_cast<Integer>(random());
+    ASSERT_EQ(IsPerfect(a), IsPerfectByDivisorSum(a)) << a;
+  }
+  // The top of the range, where the divisor sum takes longest.
+  for (Integer a = INT_MAX; a > INT_MAX - 300; --a) {
+    ASSERT_EQ(IsPerfect(a), IsPerfectByDivisorSum(a)) << a;
+  }
+}
+
+TEST(IsPerfect, SameAsTheDivisorSumAroundEachPerfectNumber) {
+  for (Integer p : {6, 28, 496, 8128, 33550336}) {
+    for (Integer a = p - 2000; a <= p + 2000; ++a) {
+      ASSERT_EQ(IsPerfect(a), IsPerfectByDivisorSum(a)) << a;
+    }
+  }
+}
+
+// Every value up to a million against its divisor sum. The sums of the
+// divisors below every a are made at once, each c added to each of its
+// multiples above itself, as a million divisor sums one by one would take
+// seconds.
+TEST(IsPerfect, SameAsTheDivisorSumUpToOneMillion) {
+  const Integer limit = 1000000;
   std::vector<long long> divisorSum(limit + 1, 0);
   for (Integer c = 1; c <= limit / 2; ++c) {
     for (Integer multiple = 2 * c; multiple <= limit; multiple += c) divisorSum[multiple] += c;
@@ -145,6 +182,7 @@ TEST(IsPerfect, AgreesWithTheDefinitionUpToOneHundredThousand) {
     const bool perfect = a >= 2 && divisorSum[a] == a;
     ASSERT_EQ(IsPerfect(a), perfect) << a;
   }
+  for (Integer a = INT_MIN; a < INT_MIN + 1000; ++a) ASSERT_FALSE(IsPerfect(a)) << a;
 }
 
 TEST(IsPerfect, KnownPerfectNumbersAndTheirNeighbours) {
