@@ -390,6 +390,9 @@ int RunDialogue(Host& host, const std::function<void()>& dialogue) {
     Report(channels, Failure{FailureKind::OutOfMemory, {}, nullptr});
     status = 1;
   }
+  // Standard input is released whichever way the program ended, so that a
+  // file it was read from stands where the channel's reads left it.
+  if (channels.in.open) host.CloseInput();
   active = nullptr;
   return status;
 }

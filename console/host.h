@@ -34,6 +34,11 @@ class Host {
   // Reads up to size bytes of standard input. Returns the count, 0 at end
   // of input, or -1 with error set when the system refuses the request.
   virtual std::ptrdiff_t Read(unsigned char* buffer, std::size_t size, IoCode& error) = 0;
+  // Releases standard input at the end of the program, normal or failed. A
+  // host that read a file ahead of the requests puts the file's offset back
+  // to where the requests alone would have left it; one that reads no more
+  // than asked has nothing to do.
+  virtual void CloseInput() {}
   // Writes all size bytes to standard output; false with error set when the
   // system refuses.
   virtual bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) = 0;

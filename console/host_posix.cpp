@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "read_ahead.h"
+
 namespace console {
 namespace {
 
@@ -47,6 +49,14 @@ bool Retryable(int fd, short events) {
   return true;
 }
 
+// One read of standard input: the count, 0 at its end, or -1 with errno set.
+std::ptrdiff_t ReadInput(unsigned char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = read(STDIN_FILENO, buffer, size);
+    if (got >= 0 || !Retryable(STDIN_FILENO, POLLIN)) return got;
+  }
+}
+
 class PosixHost final : public Host {
  public:
   PosixHost() {
@@ -55,9 +65,16 @@ class PosixHost final : public Host {
     signal(SIGPIPE, SIG_IGN);
   }
 
+  // A regular file is read ahead; a pipe or a terminal is read as it comes,
+  // since what it holds later is not there yet.
   bool OpenInput() override {
     struct stat st;
-    return fstat(STDIN_FILENO, &st) == 0;
+    if (fstat(STDIN_FILENO, &st) != 0) return false;
+    if (S_ISREG(st.st_mode)) {
+      off_t offset = lseek(STDIN_FILENO, 0, SEEK_CUR);
+      if (offset >= 0) readAhead_.Start(offset);
+    }
+    return true;
   }
 
   bool OpenOutput(StreamKind& kind) override {
@@ -76,14 +93,20 @@ class PosixHost final : public Host {
   }
 
   std::ptrdiff_t Read(unsigned char* buffer, std::size_t size, IoCode& error) override {
-    for (;;) {
-      ssize_t got = read(STDIN_FILENO, buffer, size);
+    if (readAhead_.active()) {
+      std::ptrdiff_t got = readAhead_.Read(buffer, size, ReadInput);
       if (got >= 0) return got;
-      if (!Retryable(STDIN_FILENO, POLLIN)) {
-        error = FromErrno(errno);
-        return -1;
-      }
+      // A refused block: from here on the requests go to the file one by
+      // one, from where they stand, and meet the refusal where it lies.
+      lseek(STDIN_FILENO, static_cast<off_t>(readAhead_.Offset()), SEEK_SET);
     }
+    std::ptrdiff_t got = ReadInput(buffer, size);
+    if (got < 0) error = FromErrno(errno);
+    return got;
+  }
+
+  void CloseInput() override {
+    if (readAhead_.active()) lseek(STDIN_FILENO, static_cast<off_t>(readAhead_.Offset()), SEEK_SET);
   }
 
   bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
@@ -129,6 +152,9 @@ class PosixHost final : public Host {
   // File names here are whatever bytes the file system holds; there is no
   // ANSI/OEM pair of code pages to convert between, so the text stays as it is.
   std::string AnsiToOem(std::string_view text) override { return std::string(text); }
+
+ private:
+  ReadAhead readAhead_;
 };
 
 }  // namespace

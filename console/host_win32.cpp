@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "read_ahead.h"
+
 namespace console {
 namespace {
 
@@ -67,11 +69,31 @@ bool WriteAll(HANDLE handle, const unsigned char* bytes, std::size_t size, DWORD
   return true;
 }
 
+// One read of standard input: the count, 0 at its end, or -1 with the
+// system's error.
+std::ptrdiff_t ReadInput(HANDLE input, unsigned char* buffer, std::size_t size, DWORD& error) {
+  DWORD got = 0;
+  DWORD part = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
+  if (ReadFile(input, buffer, part, &got, nullptr)) return got;
+  error = GetLastError();
+  // The writer of a pipe has gone, or a file has no more: both are the end
+  // of input, not a refused read.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  return -1;
+}
+
 class Win32Host final : public Host {
  public:
+  // A disk file is read ahead; a pipe or a console is read as it comes,
+  // since what it holds later is not there yet.
   bool OpenInput() override {
     DWORD type;
     input_ = StandardHandle(STD_INPUT_HANDLE, type);
+    LARGE_INTEGER offset;
+    if (input_ != nullptr && type == FILE_TYPE_DISK &&
+        SetFilePointerEx(input_, LARGE_INTEGER{}, &offset, FILE_CURRENT)) {
+      readAhead_.Start(offset.QuadPart);
+    }
     return input_ != nullptr;
   }
 
@@ -89,15 +111,24 @@ class Win32Host final : public Host {
   }
 
   std::ptrdiff_t Read(unsigned char* buffer, std::size_t size, IoCode& error) override {
-    DWORD got = 0;
-    DWORD part = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
-    if (ReadFile(input_, buffer, part, &got, nullptr)) return got;
-    DWORD number = GetLastError();
-    // The writer of a pipe has gone, or a file has no more: both are the end
-    // of input, not a refused read.
-    if (number == ERROR_BROKEN_PIPE || number == ERROR_HANDLE_EOF) return 0;
-    error = FromLastError(number);
-    return -1;
+    DWORD number = 0;
+    auto readInput = [&](unsigned char* to, std::size_t capacity) {
+      return ReadInput(input_, to, capacity, number);
+    };
+    if (readAhead_.active()) {
+      std::ptrdiff_t got = readAhead_.Read(buffer, size, readInput);
+      if (got >= 0) return got;
+      // A refused block: from here on the requests go to the file one by
+      // one, from where they stand, and meet the refusal where it lies.
+      SeekInput();
+    }
+    std::ptrdiff_t got = readInput(buffer, size);
+    if (got < 0) error = FromLastError(number);
+    return got;
+  }
+
+  void CloseInput() override {
+    if (readAhead_.active()) SeekInput();
   }
 
   bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
@@ -146,7 +177,14 @@ class Win32Host final : public Host {
   }
 
  private:
+  void SeekInput() {
+    LARGE_INTEGER offset;
+    offset.QuadPart = readAhead_.Offset();
+    SetFilePointerEx(input_, offset, nullptr, FILE_BEGIN);
+  }
+
   HANDLE input_ = nullptr;
+  ReadAhead readAhead_;
   HANDLE output_ = nullptr;
 };
 
