@@ -21,6 +21,9 @@ constexpr std::size_t kBufferSize = 128;
 // meets the end again.
 constexpr unsigned char kEndOfInput = 0x1A;
 constexpr int kAtEnd = -1;
+// The longest token read an integer collects; a longer run of bytes is
+// taken as several tokens.
+constexpr std::size_t kTokenSize = 32;
 
 constexpr IoCode kInputUnavailable{104, false};
 constexpr IoCode kOutputUnavailable{105, false};
@@ -87,6 +90,12 @@ void Flush(Channels& c) {
 template <class Convert>
 void PutBytes(Channels& c, const unsigned char* bytes, std::size_t size, Convert convert) {
   if (!c.out.open && !OpenOutput(c)) return;
+  if (size < kBufferSize - c.out.count) {
+    // The common case, an item that fits with room to spare: no write-out.
+    std::transform(bytes, bytes + size, c.out.buffer + c.out.count, convert);
+    c.out.count += size;
+    return;
+  }
   while (size > 0) {
     std::size_t part = std::min(size, kBufferSize - c.out.count);
     std::transform(bytes, bytes + part, c.out.buffer + c.out.count, convert);
@@ -140,16 +149,36 @@ void Take(Channels& c) { ++c.in.position; }
 
 bool IsBlank(int byte) { return byte >= 0 && byte <= 0x20; }
 
-Integer ScanInteger(Channels& c) {
-  while (IsBlank(Peek(c))) Take(c);
-  char token[32];
+// The bytes of a token up to kTokenSize, gathered across refills of the
+// buffer; the token that stands whole in the buffer is not copied at all.
+std::string_view CollectToken(Channels& c, char (&token)[kTokenSize]) {
   std::size_t length = 0;
-  for (int byte; length < sizeof token && (byte = Peek(c)) > 0x20; Take(c)) {
+  for (int byte; length < kTokenSize && (byte = Peek(c)) > 0x20; Take(c)) {
     token[length++] = static_cast<char>(byte);
   }
-  if (length == 0) return 0;  // end of input before any token
+  return std::string_view(token, length);
+}
+
+Integer ScanInteger(Channels& c) {
+  while (IsBlank(Peek(c))) Take(c);
+  InputChannel& in = c.in;
+  const char* start = reinterpret_cast<const char*>(in.buffer + in.position);
+  const std::size_t room = std::min(in.end - in.position, kTokenSize);
+  std::size_t length = 0;
+  while (length < room && static_cast<unsigned char>(start[length]) > 0x20) ++length;
+  char copy[kTokenSize];
+  std::string_view token;
+  if (length < room || length == kTokenSize) {
+    // The token ends inside the buffer (at a blank, the end mark or its
+    // 32nd byte): it is parsed where it lies.
+    in.position += length;
+    token = std::string_view(start, length);
+  } else {
+    token = CollectToken(c, copy);
+  }
+  if (token.empty()) return 0;  // end of input before any token
   Integer value = 0;
-  if (!ParseInteger(std::string_view(token, length), value)) c.pending = kInvalidNumber;
+  if (!ParseInteger(token, value)) c.pending = kInvalidNumber;
   return value;
 }
 
@@ -162,13 +191,18 @@ void SkipLine(Channels& c) {
 
 // --- failures ------------------------------------------------------------
 
-// The input/output check that closes every step. The place it reports is the
-// step that called it.
-CONSOLE_NOINLINE void Check(Channels& c) {
-  if (c.pending.code == 0) return;
+// The failure of the input/output check. The place it reports is the step
+// that called it.
+[[noreturn]] CONSOLE_NOINLINE void FailCheck(Channels& c) {
   IoCode code = c.pending;
   c.pending = {};
   throw Failure{FailureKind::InOut, code, CONSOLE_CALLER()};
+}
+
+// The input/output check that closes every step; a test of the pending code
+// at each step's end, inline, since it is made for every value.
+inline void Check(Channels& c) {
+  if (c.pending.code != 0) FailCheck(c);
 }
 
 std::string IoMessage(IoCode io) {
@@ -265,15 +299,21 @@ bool ParseHex(std::string_view digits, std::uint32_t& bits) {
   return true;
 }
 
-// One or more decimal digits whose value is at most limit.
+// One or more decimal digits whose value is at most limit. Leading zeros
+// carry nothing; after them more than ten digits are out of range whatever
+// they are, and ten fit a 64-bit sum, so the range is tested once.
 bool ParseDecimal(std::string_view digits, std::uint32_t limit, std::uint32_t& magnitude) {
   if (digits.empty()) return false;
+  std::size_t first = 0;
+  while (first < digits.size() && digits[first] == '0') ++first;
+  if (digits.size() - first > 10) return false;
   std::uint64_t value = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(ch - '0');
-    if (value > limit) return false;
+  for (std::size_t i = first; i < digits.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+    if (digit > 9) return false;
+    value = value * 10 + digit;
   }
+  if (value > limit) return false;
   magnitude = static_cast<std::uint32_t>(value);
   return true;
 }
@@ -311,7 +351,8 @@ bool ParseInteger(std::string_view token, Integer& value) {
 }
 
 void Append(std::string_view text) {
-  PutBytes(Active(), reinterpret_cast<const unsigned char*>(text.data()), text.size(), ToConsole);
+  PutBytes(Active(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+           [](unsigned char byte) { return ToConsole(byte); });
 }
 
 void Append(Integer value) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -126,6 +128,34 @@ TEST(ReadInteger, SameValuesWhateverTheReadSize) {
   for (std::size_t size : {1u, 2u, 7u, 128u}) {
     SCOPED_TRACE(size);
     EXPECT_EQ(ReadAll(input, 6, size), expected);
+  }
+}
+
+// Tokens of every length up to past 32 bytes, with runs of blanks and
+// control bytes between them, so that tokens and their ends fall at every
+// place of the 128-byte buffer: a read at a time of one byte, of a few and of
+// the whole buffer see the same values.
+TEST(ReadInteger, SameValuesWhereverTokensFallInTheBuffer) {
+  std::mt19937 random(128);
+  const char* const forms[] = {"7", "-42", "+5", "$1F", "0x7fffffff", "-2147483648",
+                               "2147483647", "x0", "-$FFFFFFFF"};
+  for (int round = 0; round < 200; ++round) {
+    std::string input;
+    int count = 0;
+    for (; input.size() < 600; ++count) {
+      input.append(random() % 4, " \t\r\n"[random() % 4]);
+      input += ' ';
+      if (random() % 5 == 0) {
+        input.append(random() % 40, '0');  // a long run: tokens of 32 bytes and a rest
+        input += '1';
+      } else {
+        input += forms[random() % std::size(forms)];
+      }
+    }
+    if (round % 2 == 0) input += '\x1A';
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::vector<Integer> expected = ReadAll(input, count + 20, 1);
+    for (std::size_t size : {3u, 128u}) ASSERT_EQ(ReadAll(input, count + 20, size), expected);
   }
 }
 
