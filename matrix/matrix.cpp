@@ -46,18 +46,24 @@ void FillMatrix(Tarr& a, Dimension rows, Dimension cols, std::string_view title)
 // columns that hold a zero and one sweep to zero their crossings, so that a
 // matrix full of zeros costs no more than one without.
 void ZeroCornerPass(Tarr& a, Dimension n, Dimension m) {
-  bool rowHasZero[256] = {};
-  bool columnHasZero[256] = {};
+  // Flags as bytes combined with |, so that the scan has no branch on the
+  // values and a row is looked at in wide steps.
+  unsigned char rowHasZero[256] = {};
+  unsigned char columnHasZero[256] = {};
   for (int i = 0; i < n; ++i) {
+    const Integer* row = a[i].data();
+    unsigned char any = 0;
     for (int j = 0; j < m; ++j) {
-      if (a[i][j] == 0) rowHasZero[i] = columnHasZero[j] = true;
+      const unsigned char zero = row[j] == 0;
+      columnHasZero[j] |= zero;
+      any |= zero;
     }
+    rowHasZero[i] = any;
   }
   for (int i = 0; i < n; ++i) {
     if (!rowHasZero[i]) continue;
-    for (int j = 0; j < m; ++j) {
-      if (columnHasZero[j]) a[i][j] = 0;
-    }
+    Integer* row = a[i].data();
+    for (int j = 0; j < m; ++j) row[j] = columnHasZero[j] ? 0 : row[j];
   }
 }
 
