@@ -149,8 +149,8 @@ void Take(Channels& c) { ++c.in.position; }
 
 bool IsBlank(int byte) { return byte >= 0 && byte <= 0x20; }
 
-// The bytes of a token up to kTokenSize, gathered across refills of the
-// buffer; the token that stands whole in the buffer is not copied at all.
+// The bytes of a token that runs on past the end of the buffer, up to
+// kTokenSize, gathered across refills.
 std::string_view CollectToken(Channels& c, char (&token)[kTokenSize]) {
   std::size_t length = 0;
   for (int byte; length < kTokenSize && (byte = Peek(c)) > 0x20; Take(c)) {
