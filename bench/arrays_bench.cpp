@@ -1,11 +1,12 @@
-// The two array routines whose work grows with their input, each beside the
-// plain form it replaces, with a summary of the ratios and of how each time
-// grows when its input grows:
-//   IsPerfect (divisor pairs up to the square root) against the divisor loop
+// The two array routines whose work would grow with their input, each beside
+// the plain forms it replaces, with a summary of the ratios and of how each
+// time grows when its input grows:
+//   IsPerfect (a look-up in the table of the perfect Integers) against the
+//   divisor sum over divisor pairs up to the square root and the divisor loop
 //   up to a / 2, at a = 10^4, 10^6, 10^8 and 2147483647;
 //   DeleteInRange (one pass, each element moved once) against deleting one
 //   element at a time with DeleteElement, at n = 10^3, 10^4 and 10^5.
-// IsPerfect stops as soon as the divisor sum passes a, which an abundant a
+// The divisor pairs stop as soon as the sum passes a, which an abundant a
 // such as 10^k does early; 2147483647 is prime and takes the whole loop.
 #include "arrays.h"
 
@@ -33,6 +34,20 @@ bool IsPerfectByDivisorLoop(Integer a) {
   return sum == a;
 }
 
+// Divisors in pairs c and a / c with c up to the square root; the sum stops
+// once it passes a.
+bool IsPerfectByDivisorPairs(Integer a) {
+  if (a < 2) return false;
+  std::int64_t sum = 1;
+  for (std::int64_t c = 2; c * c <= a; ++c) {
+    if (a % c != 0) continue;
+    std::int64_t pair = a / c;
+    sum += pair == c ? c : c + pair;
+    if (sum > a) return false;
+  }
+  return sum == a;
+}
+
 void DeleteOneAtATime(mas& a, Integer& n) {
   for (Integer i = 0; i <= n - 1;) {
     if (arrays::InDeletedRange(a[i])) {
@@ -54,6 +69,11 @@ mas MixedValues(Integer n) {
 void BM_IsPerfect(benchmark::State& state) {
   const auto a = static_cast<Integer>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(arrays::IsPerfect(a));
+}
+
+void BM_IsPerfectByDivisorPairs(benchmark::State& state) {
+  const auto a = static_cast<Integer>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(IsPerfectByDivisorPairs(a));
 }
 
 void BM_IsPerfectByDivisorLoop(benchmark::State& state) {
@@ -78,6 +98,7 @@ const std::vector<std::int64_t> kElements = {10000, 1000000, 100000000, 21474836
 const std::vector<std::int64_t> kCounts = {1000, 10000, 100000};
 
 BENCHMARK(BM_IsPerfect)->ArgsProduct({kElements});
+BENCHMARK(BM_IsPerfectByDivisorPairs)->ArgsProduct({kElements});
 BENCHMARK(BM_IsPerfectByDivisorLoop)->ArgsProduct({kElements})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Deletion<arrays::DeleteInRange>)->Name("BM_DeleteInRange")->ArgsProduct({kCounts})
     ->Unit(benchmark::kMicrosecond);
@@ -103,12 +124,14 @@ void Summary(const Recorder& r) {
     auto found = r.nanoseconds.find(name + "/" + std::to_string(arg));
     return found == r.nanoseconds.end() ? 0.0 : found->second;
   };
-  std::printf("\nIsPerfect against the divisor loop\n%12s %14s %14s %10s\n", "a", "sqrt (ns)",
-              "loop (ns)", "ratio");
+  std::printf("\nIsPerfect against the divisor pairs and the divisor loop\n");
+  std::printf("%12s %12s %12s %14s %10s %10s\n", "a", "table (ns)", "pairs (ns)", "loop (ns)",
+              "pairs/tab", "loop/tab");
   for (std::int64_t a : kElements) {
-    double fast = time("BM_IsPerfect", a), slow = time("BM_IsPerfectByDivisorLoop", a);
-    std::printf("%12lld %14.1f %14.1f %10.0f\n", static_cast<long long>(a), fast, slow,
-                fast > 0 ? slow / fast : 0);
+    double fast = time("BM_IsPerfect", a), pairs = time("BM_IsPerfectByDivisorPairs", a),
+           slow = time("BM_IsPerfectByDivisorLoop", a);
+    std::printf("%12lld %12.1f %12.1f %14.1f %10.0f %10.0f\n", static_cast<long long>(a), fast,
+                pairs, slow, fast > 0 ? pairs / fast : 0, fast > 0 ? slow / fast : 0);
   }
   std::printf("\nDeleteInRange against deleting one at a time\n%8s %12s %8s %14s %8s %8s\n", "n",
               "pass (us)", "growth", "one by one", "growth", "ratio");
