@@ -1,7 +1,9 @@
-// Time of each text operation on one long line of 1 KB, 32 KB and 256 KB,
-// followed by a summary of how the time grows from one size to the next.
+// Time of each text operation on one long line of 1 KB, 32 KB and 256 KB, and
+// of the number button's handler on a line of 10^4 and 10^5 numbers, followed
+// by a summary of how the time grows from one size to the next.
 // Growth exponent: log(time ratio) / log(size ratio); about 1 means the time
 // grows with the length of the line, about 2 with its square.
+#include "form_logic.h"
 #include "textops.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,10 +138,46 @@ void BM_CollectNumbers(benchmark::State& state, Kind kind) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// A field that holds its text as an edit control does: reading it and
+// setting it each copy the whole text.
+class CopyingField final : public form::TextField {
+ public:
+  explicit CopyingField(std::string text) : text_(std::move(text)) {}
+  std::string Text() const override { return text_; }
+  void SetText(std::string_view text) override { text_.assign(text); }
+
+ private:
+  std::string text_;
+};
+
+// "Сформировать массив из чисел" on a line of state.range(0) numbers of 1 to
+// 10 digits each, Edit2 empty at each press.
+void BM_Button4Click(benchmark::State& state) {
+  std::string line;
+  std::uint32_t n = 0;
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    n = n * 1664525u + 1013904223u;
+    line += std::to_string(n >> (n % 31 + 1)) + ' ';
+  }
+  CopyingField edit1(line);
+  for (auto _ : state) {
+    CopyingField edit2("");
+    form::Button4Click({edit1, edit2});
+    benchmark::DoNotOptimize(edit2.Text().size());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["chars"] = static_cast<double>(line.size());
+}
+
 void Register(const std::string& name, void (*fn)(benchmark::State&, Kind), const Kind& kind) {
   auto* b = benchmark::RegisterBenchmark((name + "/" + kind.name).c_str(), fn, kind);
   for (std::int64_t size : kSizes) b->Arg(size);
   b->Unit(benchmark::kMicrosecond);
+}
+
+// A size as the summary shows it: in K when it is a whole number of them.
+std::string SizeText(std::int64_t size) {
+  return size % 1024 == 0 ? std::to_string(size >> 10) + "K" : std::to_string(size);
 }
 
 // The console report, then per benchmark the time ratio of each size to the
@@ -169,12 +208,10 @@ class GrowthReporter : public benchmark::ConsoleReporter {
         if (before != nullptr) {
           const double ratio = step.second / before->second;
           const double size_ratio = static_cast<double>(step.first) / before->first;
-          char text[96];
-          std::snprintf(text, sizeof text, "  %lldK->%lldK: x%.1f (%.2f)",
-                        static_cast<long long>(before->first >> 10),
-                        static_cast<long long>(step.first >> 10), ratio,
+          char text[64];
+          std::snprintf(text, sizeof text, ": x%.1f (%.2f)", ratio,
                         std::log(ratio) / std::log(size_ratio));
-          out << text;
+          out << "  " << SizeText(before->first) << "->" << SizeText(step.first) << text;
         }
         before = &step;
       }
@@ -198,6 +235,10 @@ int main(int argc, char** argv) {
   Register("DeleteWord", BM_DeleteWord, kDistinct);
   Register("DeleteWord", BM_DeleteWord, kRepeated);
   Register("CollectNumbers", BM_CollectNumbers, kNumbers);
+  benchmark::RegisterBenchmark("Button4Click/numbers", BM_Button4Click)
+      ->Arg(10'000)
+      ->Arg(100'000)
+      ->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
+
+#include "terminal_text.h"
 
 namespace console {
 namespace {
@@ -47,6 +50,31 @@ bool Retryable(int fd, short events) {
   return true;
 }
 
+// Writes all bytes to fd; false with errno set when the system refuses.
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = write(fd, bytes, size);
+    if (put < 0) {
+      if (Retryable(fd, POLLOUT)) continue;
+      return false;
+    }
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// The conversion of code page 866 text for fd when it is a terminal whose
+// character set is another one; null when the bytes go out as they are.
+std::unique_ptr<Recoder> TerminalRecoder(int fd) {
+  if (!isatty(fd)) return nullptr;
+  std::string charset = LocaleCharset();
+  if (IsCodePage866(charset)) return nullptr;
+  auto recoder = std::make_unique<Recoder>("CP866", charset);
+  // A set the system cannot convert to is sent the bytes unchanged.
+  return recoder->Ready() ? std::move(recoder) : nullptr;
+}
+
 class PosixHost final : public Host {
  public:
   PosixHost() {
@@ -63,6 +91,7 @@ class PosixHost final : public Host {
   bool OpenOutput(StreamKind& kind) override {
     struct stat st;
     if (fstat(STDOUT_FILENO, &st) != 0) return false;
+    output_ = S_ISCHR(st.st_mode) ? TerminalRecoder(STDOUT_FILENO) : nullptr;
     if (S_ISCHR(st.st_mode)) {
       kind = StreamKind::Terminal;
     } else if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
@@ -87,17 +116,12 @@ class PosixHost final : public Host {
   }
 
   bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
-    while (size > 0) {
-      ssize_t put = write(STDOUT_FILENO, buffer, size);
-      if (put < 0) {
-        if (Retryable(STDOUT_FILENO, POLLOUT)) continue;
-        error = FromErrno(errno);
-        return false;
-      }
-      buffer += put;
-      size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    std::string_view bytes(reinterpret_cast<const char*>(buffer), size);
+    std::string converted;
+    if (output_) bytes = converted = output_->Convert(bytes);
+    if (WriteAll(STDOUT_FILENO, bytes.data(), bytes.size())) return true;
+    error = FromErrno(errno);
+    return false;
   }
 
   bool CloseOutput(IoCode& error) override {
@@ -107,14 +131,9 @@ class PosixHost final : public Host {
   }
 
   void WriteError(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      ssize_t put = write(STDERR_FILENO, bytes.data(), bytes.size());
-      if (put < 0) {
-        if (Retryable(STDERR_FILENO, POLLOUT)) continue;
-        return;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
+    std::string converted;
+    if (Error()) bytes = converted = error_->Convert(bytes);
+    WriteAll(STDERR_FILENO, bytes.data(), bytes.size());
   }
 
   std::string ProgramName() override {
@@ -126,9 +145,28 @@ class PosixHost final : public Host {
     return slash == std::string::npos ? name : name.substr(slash + 1);
   }
 
-  // File names here are whatever bytes the file system holds; there is no
-  // ANSI/OEM pair of code pages to convert between, so the text stays as it is.
-  std::string AnsiToOem(std::string_view text) override { return std::string(text); }
+  // The report is ASCII but for the program's file name, which the file
+  // system holds in the locale's character set. To a file or a pipe it goes
+  // as it is. A terminal is sent code page 866 converted to its set, so for
+  // one the name is first put into code page 866 (a letter that code page
+  // lacks shows as '?').
+  std::string AnsiToOem(std::string_view text) override {
+    if (!Error()) return std::string(text);
+    Recoder toOem(LocaleCharset().c_str(), "CP866");
+    return toOem.Ready() ? toOem.Convert(text) : std::string(text);
+  }
+
+ private:
+  // The conversion for standard error, looked up at the first report.
+  Recoder* Error() {
+    if (!errorLookedUp_) error_ = TerminalRecoder(STDERR_FILENO);
+    errorLookedUp_ = true;
+    return error_.get();
+  }
+
+  std::unique_ptr<Recoder> output_;
+  std::unique_ptr<Recoder> error_;
+  bool errorLookedUp_ = false;
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The host on Windows: the process's standard handles, read and written as
 // raw bytes (no C runtime and so no text mode: CR LF and Ctrl+Z pass as they
-// are, and the layer above gives them their meaning).
+// are, and the layer above gives them their meaning). A console is the one
+// exception on the way out: it is written in UTF-16, so that the Russian
+// shows whatever code page the console has.
 #include "host.h"
 
 #include <windows.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace console {
 namespace {
@@ -67,6 +70,41 @@ bool WriteAll(HANDLE handle, const unsigned char* bytes, std::size_t size, DWORD
   return true;
 }
 
+// Whether handle is a console, which shows text rather than storing bytes.
+bool IsConsole(HANDLE handle) {
+  DWORD mode;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+// Writes bytes in codePage to a console as the characters they stand for;
+// false with the system's error when it refuses. A code page the system
+// cannot convert from leaves the bytes to go out as they are.
+bool WriteConsoleText(HANDLE console, const unsigned char* bytes, std::size_t size,
+                      UINT codePage, DWORD& error) {
+  if (size == 0) return true;
+  auto text = reinterpret_cast<const char*>(bytes);
+  int length = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+  int wide = MultiByteToWideChar(codePage, 0, text, length, nullptr, 0);
+  if (wide == 0) return WriteAll(console, bytes, size, error);
+  std::wstring characters(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(codePage, 0, text, length, characters.data(), wide);
+  const wchar_t* next = characters.data();
+  DWORD left = static_cast<DWORD>(wide);
+  while (left > 0) {
+    DWORD put = 0;
+    if (!WriteConsoleW(console, next, left, &put, nullptr)) {
+      error = GetLastError();
+      return false;
+    }
+    next += put;
+    left -= put;
+  }
+  return true;
+}
+
+// The code page of everything the dialogue writes to standard output.
+constexpr UINT kDialogueCodePage = 866;
+
 class Win32Host final : public Host {
  public:
   bool OpenInput() override {
@@ -79,6 +117,7 @@ class Win32Host final : public Host {
     DWORD type;
     output_ = StandardHandle(STD_OUTPUT_HANDLE, type);
     if (output_ == nullptr) return false;
+    outputIsConsole_ = type == FILE_TYPE_CHAR && IsConsole(output_);
     switch (type) {
       case FILE_TYPE_CHAR: kind = StreamKind::Terminal; break;
       case FILE_TYPE_DISK: kind = StreamKind::File; break;
@@ -102,7 +141,10 @@ class Win32Host final : public Host {
 
   bool Write(const unsigned char* buffer, std::size_t size, IoCode& error) override {
     DWORD number = 0;
-    if (WriteAll(output_, buffer, size, number)) return true;
+    bool written = outputIsConsole_
+                       ? WriteConsoleText(output_, buffer, size, kDialogueCodePage, number)
+                       : WriteAll(output_, buffer, size, number);
+    if (written) return true;
     error = FromLastError(number);
     return false;
   }
@@ -115,10 +157,14 @@ class Win32Host final : public Host {
   void WriteError(std::string_view bytes) override {
     DWORD type;
     HANDLE handle = StandardHandle(STD_ERROR_HANDLE, type);
+    if (handle == nullptr) return;
     DWORD ignored;
-    if (handle != nullptr) {
-      WriteAll(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-               ignored);
+    auto data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // The report comes converted to the OEM code page (AnsiToOem).
+    if (IsConsole(handle)) {
+      WriteConsoleText(handle, data, bytes.size(), CP_OEMCP, ignored);
+    } else {
+      WriteAll(handle, data, bytes.size(), ignored);
     }
   }
 
@@ -148,6 +194,7 @@ class Win32Host final : public Host {
  private:
   HANDLE input_ = nullptr;
   HANDLE output_ = nullptr;
+  bool outputIsConsole_ = false;
 };
 
 }  // namespace

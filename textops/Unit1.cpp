@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
+#include <QValidator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,28 @@ QFont FormFont(const form::FontDescription& description) {
   return font;
 }
 
+// Keeps the edit a single line, as the system's single-line edit is: of a
+// text typed, pasted or dropped into it only the part before the first line
+// break stays. The field never holds a line break, so one in the text to
+// check came with the insertion that ends at the cursor: the part of the
+// insertion from the break on goes, and what stood after the insertion stays.
+class SingleLineValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const QStringView text(input);
+    const auto lineBreak = static_cast<qsizetype>(form::FirstLineLength(
+        std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size()))));
+    if (lineBreak < input.size()) {
+      const qsizetype insertionEnd = pos > lineBreak ? pos : input.size();
+      input.remove(lineBreak, insertionEnd - lineBreak);
+      pos = static_cast<int>(lineBreak);
+    }
+    return Acceptable;
+  }
+};
+
 QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent) {
   const QString caption = FromUtf8(control.caption);
   QWidget* widget = nullptr;
@@ -46,6 +69,7 @@ QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent)
     case form::ControlKind::Edit: {
       auto* edit = new QLineEdit(caption, parent);
       edit->setMaxLength(std::numeric_limits<int>::max());  // the fields have no length limit
+      edit->setValidator(new SingleLineValidator(edit));
       widget = edit;
       break;
     }

@@ -7,9 +7,12 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -81,10 +84,21 @@ void PressButton(QPushButton* button, Press how) {
   }
 }
 
+// What a label shows: its text as it stands, or, when the label reads the
+// text as markup, what the markup renders to.
+QString DisplayedText(const QLabel& label) {
+  const bool markup = label.textFormat() == Qt::RichText ||
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+  if (!markup) return label.text();
+  QTextDocument document;
+  document.setHtml(label.text());
+  return document.toPlainText();
+}
+
 // What the error box showed while it was open.
 struct ErrorBox {
   int shown = 0;
-  QString text;
+  QString text;  // as the box displays it
   QString caption;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QMessageBox::StandardButton> buttons;
@@ -114,6 +128,9 @@ class TestForm1 : public QObject {
   void failureShownInErrorBox_data();
   void failureShownInErrorBox();
   void fieldsHaveNoLengthLimit();
+  void pasteKeepsTheFirstLine_data();
+  void pasteKeepsTheFirstLine();
+  void button4SetsEdit2Once();
 
  private:
   QPushButton* ButtonNamed(const QString& name) const;
@@ -160,7 +177,8 @@ ErrorBox TestForm1::PressWatchingForErrorBox(QPushButton* button, Press how) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     ++seen.shown;
-    seen.text = box->text();
+    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    seen.text = label != nullptr ? DisplayedText(*label) : "(no message label)";
     seen.caption = box->windowTitle();
     seen.icon = box->icon();
     for (QAbstractButton* boxButton : box->buttons()) seen.buttons << box->standardButton(boxButton);
@@ -369,6 +387,10 @@ void TestForm1::failureShownInErrorBox_data() {
       "'2147483648' is not a valid integer value.", "2147483647 ");
   row("hexadecimal without digits", "0x", "", Press::Mouse, "'0x' is not a valid integer value.",
       "");
+  row("markup in the candidate shows as typed", "12 5<b>x</b> 7", "", Press::Mouse,
+      "'5<b>x</b>' is not a valid integer value.", "12 ");
+  row("an entity in the candidate shows as typed", "1 2&lt;3", "", Press::Enter,
+      "'2&lt;3' is not a valid integer value.", "1 ");
 }
 
 void TestForm1::failureShownInErrorBox() {
@@ -413,6 +435,63 @@ void TestForm1::fieldsHaveNoLengthLimit() {
   QCOMPARE(form_->Edit1->text().size(), text.size());
   Click(form_->Button2);
   QCOMPARE(form_->Edit2->text(), text);
+}
+
+// A single-line field keeps of a pasted text what stands before its first
+// line break, as the system's single-line edit does; the rest of the field
+// stays around it.
+void TestForm1::pasteKeepsTheFirstLine_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("before");  // the field's text; [ ] marks the selection
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("cursor");
+  QTest::newRow("CR LF") << "Edit1" << "[]" << "12\r\n34 ab" << "12" << 2;
+  QTest::newRow("LF") << "Edit1" << "[]" << "12\n34 ab" << "12" << 2;
+  QTest::newRow("a lone CR") << "Edit1" << "[]" << "12\r34 ab" << "12" << 2;
+  QTest::newRow("into the middle, over a selection")
+      << "Edit1" << "ab[xy]cd" << "1 2\n3" << "ab1 2cd" << 5;
+  QTest::newRow("a line break first keeps nothing, the selection goes")
+      << "Edit1" << "ab[xy]cd" << "\n1 2" << "abcd" << 2;
+  QTest::newRow("no line break: all of it") << "Edit1" << "a[]" << "1\t2 3" << "a1\t2 3" << 6;
+  QTest::newRow("Edit2 too") << "Edit2" << "x[]" << "12 34\r\n" << "x12 34" << 6;
+}
+
+void TestForm1::pasteKeepsTheFirstLine() {
+  QFETCH(QString, field);
+  QFETCH(QString, before);
+  QFETCH(QString, pasted);
+  QFETCH(QString, after);
+  QFETCH(int, cursor);
+  QLineEdit* edit = field == "Edit1" ? form_->Edit1 : form_->Edit2;
+  const qsizetype start = before.indexOf('[');
+  const qsizetype end = before.indexOf(']') - 1;
+  TypeInto(edit, QString(before).remove('[').remove(']'));
+  edit->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+  QApplication::clipboard()->setText(pasted);
+  Key(Qt::Key_V, QString(), Qt::ControlModifier);
+  QCOMPARE(edit->text(), after);
+  QCOMPARE(edit->cursorPosition(), cursor);
+
+  // What the field holds is what the operations get.
+  if (edit == form_->Edit1) {
+    Click(form_->Button2);
+    QCOMPARE(form_->Edit2->text(), after);
+  }
+}
+
+// All the numbers reach Edit2 in one change: setting the field per number
+// costs time with the square of the line.
+void TestForm1::button4SetsEdit2Once() {
+  QString numbers;
+  for (int n = 1; n <= 2000; ++n) numbers += QString::number(n) + ' ';
+  QApplication::clipboard()->setText(numbers);
+  Click(form_->Edit1);
+  Key(Qt::Key_V, QString(), Qt::ControlModifier);
+  QSignalSpy changes(form_->Edit2, &QLineEdit::textChanged);
+  Click(form_->Button4);
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(form_->Edit2->text(), numbers);
 }
 
 QTEST_MAIN(TestForm1)

@@ -3,9 +3,20 @@
 // handler.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <exception>
 #include <functional>
+#include <memory>
+
+// The application object for the command line. When it cannot be created
+// because no display is available, writes one line saying so to standard
+// error and ends the program with exit status 1; Qt alone would abort.
+std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+
+// The program file's path under the name the program was started by (its
+// first argument), not the file a symbolic link leads to.
+QString ProgramFilePath();
 
 // The title for a program file: its name without folder, cut at the first
 // full stop, the first character unchanged and the rest in lower case
@@ -13,10 +24,10 @@
 QString ApplicationTitle(const QString& programPath);
 
 // Shows the failure in the error box: modal over the whole application, the
-// message as its text (form::ErrorBoxText), the title of the running program
-// as its caption, one OK button, the error icon. Returns when the box is
-// closed, with the window that was active before active again and the focus
-// where it was.
+// message as its text, shown as plain text (form::ErrorBoxText), the title of
+// ProgramFilePath() as its caption, one OK button, the error icon. Returns
+// when the box is closed, with the window that was active before active again
+// and the focus where it was.
 void ShowException(const std::exception& failure);
 
 // Runs an event handler to its end. A failure that leaves it is shown by

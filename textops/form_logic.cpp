@@ -24,11 +24,27 @@ void Button3Click(const Fields& fields) {
   fields.Edit2.SetText(textops::RemoveRepeatedWords(fields.Edit1.Text()));
 }
 
+// Edit2's new text is built aside and set once: reading and setting a field
+// per number costs time with the square of the line. The window repaints only
+// after the handler, so the user sees what setting it number by number shows.
+// A failure sets what was built so far before it goes on, so the numbers read
+// before the bad one stay.
 void Button4Click(const Fields& fields) {
-  // Edit2 grows number by number, so the numbers read before a failure stay.
-  textops::CollectNumbers(fields.Edit1.Text(), [&fields](std::int32_t number) {
-    fields.Edit2.SetText(fields.Edit2.Text() + std::to_string(number) + ' ');
-  });
+  std::string text = fields.Edit2.Text();
+  const std::size_t held = text.size();
+  const auto setAppended = [&] {
+    if (text.size() != held) fields.Edit2.SetText(text);
+  };
+  try {
+    textops::CollectNumbers(fields.Edit1.Text(), [&text](std::int32_t number) {
+      text += std::to_string(number);
+      text += ' ';
+    });
+  } catch (...) {
+    setAppended();
+    throw;
+  }
+  setAppended();
 }
 
 void Button5Click(const Fields& fields) { fields.Edit2.SetText({}); }

@@ -5,6 +5,8 @@
 // handlers their fields and show the error box their own way.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,8 +35,9 @@ struct Fields {
 void Button1Click(const Fields& fields);  // empties Edit1
 void Button2Click(const Fields& fields);  // Edit2 := RemoveVowels(Edit1)
 void Button3Click(const Fields& fields);  // Edit2 := RemoveRepeatedWords(Edit1)
-// Appends each number of Edit1 and one blank to Edit2 the moment it is read;
-// a failure (EConvertError) leaves the numbers read before it in Edit2.
+// Appends each number of Edit1 and one blank to Edit2, setting Edit2 once
+// (not at all when Edit1 holds no number); a failure (EConvertError) leaves
+// the numbers read before it in Edit2.
 void Button4Click(const Fields& fields);
 void Button5Click(const Fields& fields);  // empties Edit2
 
@@ -52,6 +55,15 @@ auto FindClickHandler(std::string_view name) {
     if (handlerName == name) return handler;
   }
   throw std::logic_error("TForm1 has no click handler " + std::string(name));
+}
+
+// How much of a text inserted into a single-line edit the edit keeps (typed,
+// pasted or dropped): what stands before its first line break (CR or LF),
+// which such an edit cannot show. Char is a UTF-16 code unit of a toolkit.
+template <typename Char>
+std::size_t FirstLineLength(std::basic_string_view<Char> text) {
+  const Char lineBreaks[] = {Char('\r'), Char('\n')};
+  return std::min(text.find_first_of(lineBreaks, 0, 2), text.size());
 }
 
 // The application title for a program file's name (without its folder), in

@@ -64,14 +64,33 @@ TEST(FormLogic, HandlersMoveTextBetweenTheFields) {
   }
 }
 
-// Each number reaches Edit2 the moment it is read, and Edit2 is read again
-// each time: a failure leaves the numbers before it in place.
-TEST(FormLogic, Button4AppendsNumberByNumberAndKeepsThemOnFailure) {
-  MemoryField edit1("12 5 5abc 7");
-  MemoryField edit2("x");
-  EXPECT_THROW(form::Button4Click({edit1, edit2}), textops::EConvertError);
-  EXPECT_EQ(edit2.history(), (std::vector<std::string>{"x12 ", "x12 5 "}));
-  EXPECT_TRUE(edit1.history().empty());
+// Edit2 is set once with all the numbers, also when a failure ends the
+// collection: the numbers read before the bad one stay, the rest are never read.
+TEST(FormLogic, Button4SetsEdit2OnceAndKeepsTheNumbersBeforeAFailure) {
+  const struct {
+    const char* name;
+    const char* edit1;
+    bool fails;
+    std::vector<std::string> edit2History;
+  } rows[] = {
+      {"many numbers", "1 2 3 4 5 6 7 8 9 10 11 12", false, {"x1 2 3 4 5 6 7 8 9 10 11 12 "}},
+      {"a failure after two numbers", "12 5 5abc 7", true, {"x12 5 "}},
+      {"a failure first", "5abc 7", true, {}},
+      {"no number", "ab cd", false, {}},
+      {"empty", "", false, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryField edit1(row.edit1);
+    MemoryField edit2("x");
+    if (row.fails) {
+      EXPECT_THROW(form::Button4Click({edit1, edit2}), textops::EConvertError);
+    } else {
+      EXPECT_NO_THROW(form::Button4Click({edit1, edit2}));
+    }
+    EXPECT_EQ(edit2.history(), row.edit2History);
+    EXPECT_TRUE(edit1.history().empty());
+  }
 }
 
 TEST(FormLogic, Button4PressedTwiceAppendsTwice) {
@@ -118,6 +137,21 @@ TEST(FormLogic, ApplicationTitle) {
     SCOPED_TRACE(row.fileName);
     EXPECT_EQ(form::ApplicationTitle(Cp(row.fileName)), Cp(row.title));
   }
+}
+
+TEST(FormLogic, AnEditKeepsTheFirstLineOfAnInsertion) {
+  const struct {
+    std::u16string_view inserted;
+    std::size_t kept;
+  } rows[] = {
+      {u"12\r\n34 ab", 2}, {u"12\n34", 2},   {u"12\r34", 2}, {u"\n12", 0},
+      {u"1\t2 3", 5},      {u"", 0},         {u"я\r", 1},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(form::FirstLineLength(row.inserted), row.kept) << "row " << &row - rows;
+  }
+  // The Win32 edit hands its text over as wchar_t.
+  EXPECT_EQ(form::FirstLineLength(std::wstring_view(L"ab\ncd")), 2u);
 }
 
 TEST(FormLogic, ErrorBoxTextEndsWithAFullStop) {

@@ -3,9 +3,10 @@
 #include <QApplication>
 
 #include "Unit1.h"
+#include "application.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  const auto application = CreateApplication(argc, argv);
   TForm1 window;
   Form1 = &window;
   window.show();

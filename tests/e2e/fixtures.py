@@ -5,6 +5,7 @@ section are comments; 'key: value' lines there are settings:
 
     modes: pipe file        how standard output is connected (pipe, file, pty)
     limit: 200000           a virtual memory limit in KiB for the program
+    locale: ru_RU.KOI8-R    the locale of a pty run (C.UTF-8 when not given)
 
 Sections follow, each opened by a line '--- NAME': stdin, stdout, stderr,
 status, and dialogue (for the pty mode).
@@ -17,7 +18,10 @@ only. The bytes are written with these signs:
     \\n \\r \\t \\xHH \\\\   LF, CR, tab, any byte, a backslash
 
 The text is converted to code page 866, the console's code page, for standard
-input and output. In stderr, {program} stands for the program's file name and
+input and output. On a terminal the programs show the text in the character set
+of their locale (UTF-8 for the plain C/POSIX locale), so a pty run expects the
+screen in that set; a locale the system lacks is made with localedef into a
+private folder (LOCPATH). In stderr, {program} stands for the program's file name and
 {hex8} for any eight upper-case hexadecimal digits (the report's location).
 
 A dialogue section lists turns for a program whose standard output is a
@@ -82,20 +86,57 @@ def waiting_for_input(pid):
     return len(fields) > 1 and fields[0] == "0" and int(fields[1], 16) == 0
 
 
-def decode_layout(text):
-    """The bytes a fixture section stands for."""
+def terminal_charset(locale):
+    """The character set a program shows a terminal in under locale."""
+    if locale in ("C", "POSIX") or "." not in locale:
+        return "utf-8"
+    return locale.split(".", 1)[1]
+
+
+_locale_folder = None
+
+
+def locale_environment(locale):
+    """The environment of a program run under locale alone."""
+    global _locale_folder
+    env = {k: v for k, v in os.environ.items() if k != "LANG" and not k.startswith("LC_")}
+    env["LC_ALL"] = locale
+    if locale in ("C", "POSIX", "C.UTF-8"):
+        return env
+    if _locale_folder is None:
+        import atexit
+        import shutil
+        import tempfile
+        _locale_folder = tempfile.mkdtemp(prefix="labs-locales-")
+        atexit.register(shutil.rmtree, _locale_folder, True)
+    path = os.path.join(_locale_folder, locale)
+    if not os.path.exists(path):
+        language, charset = locale.split(".", 1)
+        # localedef warns (status 1) about characters a set lacks; the locale
+        # is made all the same.
+        subprocess.run(["localedef", "-i", language, "-f", charset, path],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not os.path.exists(os.path.join(path, "LC_CTYPE")):
+            raise RuntimeError(f"localedef could not make the locale {locale}")
+    env["LOCPATH"] = _locale_folder
+    return env
+
+
+def decode_layout(text, encoding=ENCODING):
+    """The bytes a fixture section stands for, its text in encoding (a sign
+    the encoding lacks becomes '?')."""
     text = text.replace("\n", "").replace("↵", "\r\n").replace("␣", " ")
     out = bytearray()
     pos = 0
     for match in _ESCAPE.finditer(text):
-        out += text[pos:match.start()].encode(ENCODING)
+        out += text[pos:match.start()].encode(encoding, "replace")
         code = match.group(1)
         if code.startswith("x"):
             out.append(int(code[1:], 16))
         else:
             out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code].encode()
         pos = match.end()
-    out += text[pos:].encode(ENCODING)
+    out += text[pos:].encode(encoding, "replace")
     return bytes(out)
 
 
@@ -117,6 +158,7 @@ class Fixture:
                     key, value = line.split(":", 1)
                     self.settings[key.strip()] = value.strip()
         self.modes = self.settings.get("modes", "pipe file").split()
+        self.locale = self.settings.get("locale", "C.UTF-8")
         self.stdin = decode_layout(self.sections.get("stdin", ""))
         self.stdout = decode_layout(self.sections.get("stdout", ""))
         self.status = int(self.sections.get("status", "0").strip())
@@ -128,11 +170,15 @@ class Fixture:
         pattern = pattern.replace(re.escape(b"{hex8}"), b"[0-9A-F]{8}")
         return re.compile(pattern + b"\\Z", re.DOTALL)
 
-    def dialogue(self):
+    def screen(self, encoding):
+        """Standard output as a terminal shows it in encoding."""
+        return decode_layout(self.sections.get("stdout", ""), encoding)
+
+    def dialogue(self, encoding):
         turns = []
         for line in self.sections.get("dialogue", "").splitlines():
             if line[:2] in ("< ", "> "):
-                turns.append((line[0], decode_layout(line[2:])))
+                turns.append((line[0], decode_layout(line[2:], encoding)))
             elif line.strip():
                 raise ValueError(f"{self.name}: dialogue line without < or >: {line!r}")
         return turns
@@ -181,10 +227,14 @@ def _read_screen(master, screen, want, deadline, view):
     return True
 
 
-def run_pty(exe, fixture):
+def run_pty(exe, fixture, encoding):
     """Standard output on a terminal in raw mode, standard input typed turn by
-    turn: each '<' turn must be on the screen while the program waits."""
+    turn: each '<' turn must be on the screen while the program waits. The
+    screen is read in encoding."""
     view = screen_text if launcher() else bytes
+    # Under a launcher the caller's locale stands: it is what the launcher
+    # makes its console from.
+    env = None if launcher() else locale_environment(fixture.locale)
     master, slave = pty.openpty()
     tty.setraw(slave)
     if launcher():
@@ -192,17 +242,17 @@ def run_pty(exe, fixture):
         # it anew.
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 400, 0, 0))
     p = subprocess.Popen([*launcher(), exe], stdin=subprocess.PIPE, stdout=slave,
-                         stderr=subprocess.PIPE)
+                         stderr=subprocess.PIPE, env=env)
     os.close(slave)
     screen = bytearray()
     problems = []
     try:
-        for kind, text in fixture.dialogue():
+        for kind, text in fixture.dialogue(encoding):
             if kind == ">":
                 p.stdin.write(text)
                 p.stdin.flush()
             elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT, view):
-                shown = lambda b: b.decode(ENCODING, "replace")
+                shown = lambda b: b.decode(encoding, "replace")
                 problems.append(f"not on the screen while waiting: {shown(text)!r}; screen "
                                 f"ends {shown(view(bytes(screen))[-80:])!r}")
                 break
@@ -232,12 +282,18 @@ def run_pty(exe, fixture):
 def check(exe, fixture, mode):
     """The differences between what the program did and the fixture."""
     problems = []
+    encoding = ENCODING
     if mode == "pty":
-        out, err, status, problems = run_pty(exe, fixture)
+        # A launcher's console is read back in code page 866 (screen_text).
+        if not launcher():
+            encoding = terminal_charset(fixture.locale)
+        expected = fixture.screen(encoding)
+        out, err, status, problems = run_pty(exe, fixture, encoding)
     else:
+        expected = fixture.stdout
         out, err, status = run_pipe(exe, fixture, to_file=(mode == "file"))
-    if out != fixture.stdout:
-        problems.append(describe_difference("stdout", fixture.stdout, out))
+    if out != expected:
+        problems.append(describe_difference("stdout", expected, out, encoding))
     if not fixture.stderr_pattern(os.path.basename(exe)).match(err):
         problems.append(f"stderr: got {err!r}")
     if status != fixture.status:
@@ -245,9 +301,9 @@ def check(exe, fixture, mode):
     return problems
 
 
-def describe_difference(what, expected, actual):
+def describe_difference(what, expected, actual, encoding=ENCODING):
     at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
               min(len(expected), len(actual)))
-    show = lambda b: b[max(0, at - 40):at + 40].decode(ENCODING, "replace")
+    show = lambda b: b[max(0, at - 40):at + 40].decode(encoding, "replace")
     return (f"{what} differs at byte {at} (expected {len(expected)} bytes, got {len(actual)}):\n"
             f"  expected …{show(expected)!r}\n  actual   …{show(actual)!r}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs a console program against every dialogue fixture of a folder.
 
-    run_fixtures.py PROGRAM FIXTURE_DIR
+    run_fixtures.py PROGRAM FIXTURE_DIR|FIXTURE
 
 LABS_LAUNCHER, when set, is the command that starts PROGRAM (fixtures.py).
 
@@ -23,7 +23,7 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     program, folder = argv[1], argv[2]
-    paths = sorted(glob.glob(os.path.join(folder, "*.txt")))
+    paths = [folder] if os.path.isfile(folder) else sorted(glob.glob(os.path.join(folder, "*.txt")))
     if not paths:
         print(f"no fixtures in {folder}", file=sys.stderr)
         return 2
@@ -42,6 +42,11 @@ def main(argv):
             # sizing fail.
             skipped += 1
             print(f"skip {fixture.name} (memory limit under a launcher)")
+            continue
+        if "locale" in fixture.settings and fixtures.launcher():
+            # A launcher draws its console in the caller's locale.
+            skipped += 1
+            print(f"skip {fixture.name} (a locale of its own under a launcher)")
             continue
         for mode in fixture.modes:
             problems = fixtures.check(program, fixture, mode)

@@ -9,10 +9,15 @@ the command that starts the program (the wine64 loader for a Windows build).
 """
 
 import os
+import pty
+import re
 import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+import tty
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -105,6 +110,71 @@ class PipeBuffering(unittest.TestCase):
                 p.kill()
         self.assertEqual(p.returncode, 0, err)
         self.assertTrue(out.startswith(AUTHOR + PROMPT))
+
+
+@unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
+class TerminalFaults(unittest.TestCase):
+    """A terminal is sent the dialogue converted to its locale's set; its faults
+    end the program as any refused write does."""
+
+    def test_terminal_that_refuses_a_converted_write(self):
+        # A terminal whose other side has gone refuses every write (EIO).
+        master, slave = pty.openpty()
+        os.close(master)
+        try:
+            p = subprocess.run([PROGRAM], input=b"1\r\n5\r\n", stdout=slave,
+                               stderr=subprocess.PIPE, timeout=20,
+                               env=fixtures.locale_environment("C.UTF-8"))
+        finally:
+            os.close(slave)
+        self.assertEqual(p.returncode, 1)
+        self.assertRegex(p.stderr, report("I/O error 5"))
+
+    def test_report_on_a_terminal_shows_the_program_name_in_its_set(self):
+        # The file system holds the name in the locale's set. A terminal shows
+        # it as such (UTF-8, KOI8-R); a pipe gets the name's bytes unchanged.
+        with tempfile.TemporaryDirectory() as folder:
+            for locale, charset in [("C.UTF-8", "utf-8"), ("ru_RU.KOI8-R", "koi8-r")]:
+                with self.subTest(locale=locale):
+                    name = "поиск".encode(charset)
+                    program = os.path.join(os.fsencode(folder), name)
+                    shutil.copy(PROGRAM, program)
+                    env = fixtures.locale_environment(locale)
+                    status, screen = run_with_stderr_on_a_terminal(program, b"abc\r\n", env)
+                    self.assertEqual(status, 1)
+                    self.assertRegex(screen, report_of(name, "Invalid numeric input"))
+                    p = subprocess.run([program], input=b"abc\r\n", capture_output=True,
+                                       timeout=20, env=env)
+                    self.assertRegex(p.stderr, report_of(name, "Invalid numeric input"))
+
+
+def run_with_stderr_on_a_terminal(program, data, env):
+    """The exit status and what a raw terminal on standard error received."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    try:
+        p = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=slave, env=env)
+        os.close(slave)
+        p.communicate(data, timeout=20)
+        screen = b""
+        while True:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the program has ended and its side is closed
+                break
+            if not chunk:
+                break
+            screen += chunk
+    finally:
+        os.close(master)
+    return p.returncode, screen
+
+
+def report_of(name, message):
+    """The report pattern for a program file name given as bytes."""
+    pattern = fixtures.report_pattern("x", "EInOutError", message).pattern
+    return pattern.replace(b"module x at", b"module " + re.escape(name) + b" at")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,9 @@ whole into Edit2 with "Удалить гласные"; a sentence goes through "
 повторяющиеся слова"; the result field clears with its button; a bad number
 makes the error box appear under the application title, and Enter closes it.
 The window is closed as a window manager closes it (WM_DELETE_WINDOW), and the
-program must end with exit status 0. Screenshots of the whole screen and of the
+program must end with exit status 0. The program is started through a
+symbolic link named LabProg.bin: the application title is taken from the name
+the program was started by, so the error box's caption is "Labprog". Screenshots of the whole screen and of the
 window are left in ARTEFACT_DIR.
 
 There is no window manager on the display: the window has no frame, so its
@@ -39,6 +41,9 @@ BUTTON4 = (8, 112, 297, 17)
 EDIT2 = (0 + 8, 144 + 16, 297, 21)
 BUTTON5 = (0 + 8, 144 + 40, 297, 17)
 TOOLS = ("Xvfb", "xdotool", "import")
+# The name the program is started by, a link to it, and the title made of it.
+LINK_NAME = "LabProg.bin"
+TITLE = "Labprog"
 WAIT_SECONDS = 20
 START_SECONDS = 60  # a first start may have to build font caches
 
@@ -220,7 +225,7 @@ def send_delete_window(display_name, window):
         xlib.XCloseDisplay(connection)
 
 
-def drive(x, program, window, artefacts):
+def drive(x, window, artefacts):
     """The user's session with the window; returns normally when all checks hold."""
     info = x.window_info(window)
     check(info["viewable"], "the window is not mapped: %s" % info)
@@ -252,9 +257,8 @@ def drive(x, program, window, artefacts):
     x.click(window, EDIT1)
     x.type("12 5abc 7")
     x.click(window, BUTTON4)
-    # The error box's caption is the application title: the program's file name.
-    title = os.path.basename(program).split(".")[0]
-    title = title[:1] + title[1:].lower()
+    # The error box's caption is the application title: the name of the link.
+    title = TITLE
     boxes = wait_for("the error box '%s'" % title, lambda: x.visible_windows(title))
     check(len(boxes) == 1, "%d error boxes are open" % len(boxes))
     check(x.pixels(window, EDIT2) != empty_edit2, "Edit2 lost the 12 read before the failure")
@@ -285,14 +289,16 @@ def main():
         x = Display(display, env)
         textops = None
         try:
-            textops = subprocess.Popen([program], env=env, stdout=program_log, stderr=program_log)
+            link = os.path.join(runtime, LINK_NAME)
+            os.symlink(program, link)
+            textops = subprocess.Popen([link], env=env, stdout=program_log, stderr=program_log)
             def started():
                 check(textops.poll() is None, "textops ended before its window showed")
                 return x.visible_windows(CAPTION)
 
             window = wait_for("the window '%s'" % CAPTION, started, START_SECONDS)
             check(len(window) == 1, "%d windows are captioned '%s'" % (len(window), CAPTION))
-            drive(x, program, window[0], artefacts)
+            drive(x, window[0], artefacts)
             status = textops.wait(timeout=WAIT_SECONDS)
             check(status == 0, "textops ended with exit status %d (see textops.log)" % status)
         except (Failure, subprocess.TimeoutExpired) as failure:

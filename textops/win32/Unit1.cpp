@@ -32,6 +32,38 @@ LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM 
   return CallWindowProcA(buttonProcedure, frame, message, wParam, lParam);
 }
 
+// The system's procedure for EDIT windows, which the fields pass messages on to.
+WNDPROC editProcedure = nullptr;
+
+// Pastes into the edit what stands on the clipboard before its first line
+// break (form::FirstLineLength), in place of the selection, as one step that
+// Undo takes back.
+void PasteFirstLine(HWND edit) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(edit)) return;
+  std::wstring text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* characters = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = characters;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  text.resize(form::FirstLineLength(std::wstring_view(text)));
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// A field keeps of a pasted text only its first line, which is what a
+// single-line edit can show. Systems differ over a lone CR, so the rule is
+// the window's own, the same as in the Qt window. Ctrl+V, Shift+Insert and
+// the context menu all paste by this message.
+LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PASTE) {
+    PasteFirstLine(edit);
+    return 0;
+  }
+  return CallWindowProcA(editProcedure, edit, message, wParam, lParam);
+}
+
 int ScreenDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
@@ -185,6 +217,8 @@ void TForm1::CreateControls(int dpi) {
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     if (control.kind == form::ControlKind::Edit) {
       SendMessageA(window, EM_SETLIMITTEXT, 0, 0);  // no limit on the length of the text
+      editProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProcedure)));
     }
     if (kind.extendedStyle & WS_EX_CONTROLPARENT) {
       buttonProcedure = reinterpret_cast<WNDPROC>(

@@ -2,18 +2,26 @@
 // window messages through the application's own message loop: texts set and
 // read back through the edit controls, clicks by mouse, Space and Enter, the
 // Tab keys, and the error box, read while it is open and closed with its OK
-// button. Expects the ANSI code page 1251 (a Russian system); elsewhere it
-// reports a skip (exit status 77).
+// button. Real input as well, through the system's input queue (SendInput):
+// mouse clicks that find their button under RadioGroup1's frame, Ctrl+V and
+// Alt+F4. Expects the ANSI code page 1251 (a
+// Russian system); elsewhere it reports a skip (exit status 77).
 //
-//   textops_Unit1_test [--hold]
+//   textops_Unit1_test [--dpi N] [--hold]
 //
-// With --hold, once every check has passed, a window with text in both fields
-// stays open until it is closed; the line "window shown" on standard output
-// tells when it is there (for a screenshot).
+// With --dpi, the screen must have N pixels per inch (96 or 120), and the
+// window its client size at that resolution. With --hold, once every check
+// has passed, a window with text in both fields stays open until it is
+// closed; the line "window shown" on standard output tells when it is there
+// (for a screenshot).
 #include "Unit1.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -133,20 +141,85 @@ std::string NameOf(const TForm1& form, HWND window) {
 
 // --- input, posted to the window that has the focus and handed out by the loop ---
 
-void SetShift(bool down) {
+void SetModifier(int key, bool down) {
   BYTE keys[256];
   GetKeyboardState(keys);
-  keys[VK_SHIFT] = down ? 0x80 : 0;
+  keys[key] = down ? 0x80 : 0;
   SetKeyboardState(keys);
 }
 
 void Key(UINT key, bool shift = false) {
-  SetShift(shift);
+  SetModifier(VK_SHIFT, shift);
   HWND focus = GetFocus();
   PostMessageW(focus, WM_KEYDOWN, key, 1);
   PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
   ProcessMessages();
-  SetShift(false);
+  SetModifier(VK_SHIFT, false);
+}
+
+// --- real input, through the system's input queue as from the devices ---
+
+// Hands out messages as the loop does until done() holds or the time is up;
+// real input reaches the queue by way of the system, not at once.
+bool ProcessMessagesUntil(const std::function<bool()>& done, DWORD milliseconds = 3000) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (;;) {
+    ProcessMessages();
+    if (done()) return true;
+    if (GetTickCount64() >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// Lets the system deliver what was sent, for a short while.
+void ProcessMessagesFor(DWORD milliseconds) {
+  ProcessMessagesUntil([] { return false; }, milliseconds);
+}
+
+INPUT KeyInput(WORD key, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+
+// Presses the keys in turn, then lets them go in reverse: {VK_MENU, VK_F4} is Alt+F4.
+void RealKeys(std::initializer_list<WORD> chord) {
+  std::vector<INPUT> inputs;
+  for (const WORD key : chord) inputs.push_back(KeyInput(key, false));
+  for (auto key = std::rbegin(chord); key != std::rend(chord); ++key) {
+    inputs.push_back(KeyInput(*key, true));
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// A left click at the centre of the window's place on the screen; the system
+// decides which window is under the pointer.
+void RealClick(HWND window) {
+  RECT place;
+  GetWindowRect(window, &place);
+  SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return Fail("cannot open the clipboard");
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+    GlobalFree(data);
+    Fail("cannot set the clipboard");
+  }
+  CloseClipboard();
 }
 
 void MouseClick(HWND window) {
@@ -293,6 +366,38 @@ void TabVisitsFieldsAndButtons() {
     Check(seen == expected, std::string(round.shift ? "Shift+Tab" : "Tab") + " visits " + seen +
                                 "instead of " + expected);
   }
+}
+
+// The resolution the screen must have (--dpi), 0 when any will do.
+int expectedDpi = 0;
+
+// The window's client size and font height at a resolution: the stored
+// 313 x 209 and -11 at 96 DPI, scaled as the form description's pixels are.
+struct ScaledForm {
+  int dpi;
+  int clientWidth;
+  int clientHeight;
+  int fontHeight;
+};
+const ScaledForm kScaledForms[] = {{96, 313, 209, -11}, {120, 391, 261, -14}};
+
+void ScreenAsExpected() {
+  if (expectedDpi == 0) return;
+  CheckEqual(ScreenDpi(), expectedDpi, "pixels per inch");
+  for (const ScaledForm& scaled : kScaledForms) {
+    if (scaled.dpi != expectedDpi) continue;
+    auto form = OpenForm();
+    RECT client;
+    GetClientRect(form->Handle, &client);
+    CheckEqual(client.right, scaled.clientWidth, "client width");
+    CheckEqual(client.bottom, scaled.clientHeight, "client height");
+    LOGFONTW font = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Handle, WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    CheckEqual(font.lfHeight, scaled.fontHeight, "font height");
+    return;
+  }
+  Fail("no expected sizes at " + std::to_string(expectedDpi) + " DPI");
 }
 
 void WindowAsDescribed() {
@@ -524,6 +629,112 @@ void FieldsHaveNoLengthLimit() {
   Check(TextOf(form->Edit2) == expected, "Edit2 after Button2 does not hold all of Edit1");
 }
 
+// The operation buttons lie under RadioGroup1's frame, which is stacked
+// above them; a real click at a button finds the button through the frame.
+void RealClicksReachTheButtonsUnderTheFrame() {
+  const struct {
+    const char* button;
+    bool underFrame;
+    const char* edit1;
+    const char* edit2After;
+  } rows[] = {
+      {"Button2", true, "мама мыла раму мама.", "мм мл рм мм."},
+      {"Button3", true, "мама мыла раму мама.", "мама мыла раму "},
+      {"Button4", true, "12 ab 5", "12 5 "},
+      {"Button1", false, "abc", ""},  // Edit1 empties; Edit2 stays empty
+  };
+  for (const auto& row : rows) {
+    auto form = OpenForm();
+    const std::string name = row.button;
+    HWND button = FieldNamed(*form, row.button);
+    if (row.underFrame) {
+      // The siblings after the frame in the stacking order lie below it.
+      bool below = false;
+      for (HWND next = form->RadioGroup1; next != nullptr; next = GetWindow(next, GW_HWNDNEXT)) {
+        below = below || next == button;
+      }
+      Check(below, name + ": RadioGroup1 is not stacked above the button");
+    }
+    SetText(form->Edit1, Wide(row.edit1));
+    RealClick(button);
+    const bool clicked = ProcessMessagesUntil([&] { return GetFocus() == button; });
+    Check(clicked, name + ": the click did not reach the button; the focus is on " +
+                       NameOf(*form, GetFocus()));
+    ProcessMessagesFor(50);
+    CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
+    if (!row.underFrame) CheckText(TextOf(form->Edit1), L"", name + ": Edit1");
+  }
+}
+
+// A single-line field keeps of a pasted text what stands before its first
+// line break, in place of the selection; the rest of the field stays.
+void PasteKeepsTheFirstLine() {
+  const struct {
+    const char* name;
+    const char* field;
+    const wchar_t* before;
+    int selectionStart;
+    int selectionEnd;
+    const wchar_t* pasted;
+    const wchar_t* after;
+  } rows[] = {
+      {"CR LF", "Edit1", L"", 0, 0, L"12\r\n34 ab", L"12"},
+      {"LF", "Edit1", L"", 0, 0, L"12\n34 ab", L"12"},
+      {"a lone CR", "Edit1", L"", 0, 0, L"12\r34 ab", L"12"},
+      {"into the middle, over a selection", "Edit1", L"abxycd", 2, 4, L"1 2\n3", L"ab1 2cd"},
+      {"a line break first keeps nothing, the selection goes", "Edit1", L"abxycd", 2, 4,
+       L"\n1 2", L"abcd"},
+      {"no line break: all of it", "Edit1", L"a", 1, 1, L"1\t2 3", L"a1\t2 3"},
+      {"Edit2 too", "Edit2", L"x", 1, 1, L"12 34\r\n", L"x12 34"},
+  };
+  for (const auto& row : rows) {
+    auto form = OpenForm();
+    HWND edit = FieldNamed(*form, row.field);
+    SetText(edit, row.before);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, row.selectionStart, row.selectionEnd);
+    SetClipboardText(form->Handle, row.pasted);
+    RealKeys({VK_CONTROL, 'V'});
+    const bool pasted = ProcessMessagesUntil([&] { return TextOf(edit) != row.before; }, 1000);
+    ProcessMessagesFor(50);
+    Check(pasted || std::wstring_view(row.after) == row.before, std::string(row.name) + ": no paste");
+    CheckText(TextOf(edit), row.after, std::string(row.name) + ": " + row.field);
+    if (edit == form->Edit1) {
+      PressButton(form->Button2, Press::Mouse);
+      CheckText(TextOf(form->Edit2), row.after, std::string(row.name) + ": Edit2 after Button2");
+    }
+  }
+}
+
+// Closing the main window ends the message loop: the quit message waits with
+// exit code 0. Takes the quit message away again for the tests after.
+void CheckClosedByUser(std::unique_ptr<TForm1>& form, const std::string& how) {
+  const bool closed = ProcessMessagesUntil([&] { return form->Handle == nullptr; });
+  Check(closed, how + " did not close the window");
+  MSG quit = {};
+  const bool quitWaits = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+  Check(closed == quitWaits && quit.wParam == 0, how + ": no quit message with exit code 0");
+  Form1 = nullptr;
+  form.reset();
+}
+
+void AltF4ClosesTheWindow() {
+  auto form = OpenForm();
+  Form1 = form.get();
+  Check(GetForegroundWindow() == form->Handle, "the window is not in the foreground");
+  RealKeys({VK_MENU, VK_F4});
+  CheckClosedByUser(form, "Alt+F4");
+}
+
+// The system menu's Close sends the window this command. (Driving the menu
+// itself by keys under Wine chose another item, so the command is posted.)
+void SystemMenuCloseClosesTheWindow() {
+  auto form = OpenForm();
+  Form1 = form.get();
+  PostMessageW(form->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  CheckClosedByUser(form, "the system menu's Close");
+}
+
 void Run(const char* name, void (*test)()) {
   currentTest = name;
   const int before = failures;
@@ -551,6 +762,19 @@ int main(int argc, char* argv[]) {
     std::printf("skipped: the ANSI code page is %u, not 1251\n", GetACP());
     return kSkipped;
   }
+  bool hold = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--hold") {
+      hold = true;
+    } else if (argument == "--dpi" && i + 1 < argc) {
+      expectedDpi = std::atoi(argv[++i]);
+    } else {
+      std::printf("usage: textops_Unit1_test [--dpi N] [--hold]\n");
+      return 2;
+    }
+  }
+  Run("the screen's resolution and the window's size at it", ScreenAsExpected);
   Run("opens with empty fields and the focus in Edit1", OpensWithEmptyFieldsAndFocusInEdit1);
   Run("Tab and Shift+Tab visit the fields and buttons", TabVisitsFieldsAndButtons);
   Run("window as described", WindowAsDescribed);
@@ -559,12 +783,15 @@ int main(int argc, char* argv[]) {
   Run("Enter clicks the focused button", EnterClicksTheFocusedButton);
   Run("failure shown in the error box", FailureShownInErrorBox);
   Run("fields have no length limit", FieldsHaveNoLengthLimit);
+  Run("real clicks reach the buttons under the frame", RealClicksReachTheButtonsUnderTheFrame);
+  Run("paste keeps the first line", PasteKeepsTheFirstLine);
+  Run("Alt+F4 closes the window", AltF4ClosesTheWindow);
+  Run("the system menu's Close closes the window", SystemMenuCloseClosesTheWindow);
   if (failures != 0) {
     std::printf("%d checks failed\n", failures);
     return 1;
   }
   std::printf("all checks passed\n");
   std::fflush(stdout);
-  const bool hold = argc > 1 && std::string_view(argv[1]) == "--hold";
   return hold ? HoldWindowOpen() : 0;
 }
