@@ -1,14 +1,17 @@
-# Installation and the release archive.
+# Installation and packages.
 #
 # Every program is installed by the folder that builds it:
 #   install(TARGETS <program> RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
-# A Windows build puts the programs side by side at the top of the archive;
-# elsewhere they go to bin/.
+# A Windows build puts the programs side by side at the top of the archive,
+# beside a short readme. Elsewhere they go to bin/, with a desktop entry and
+# an icon for the window and the README under share/doc/labs.
 #
 #   cmake --build <build dir> --target package
-# then zips whatever is installed into <build dir>/labs-win32.zip (labs-win64
-# for a 64-bit Windows build): the statically linked programs, stripped, with
-# nothing else beside them.
+# then makes, of whatever is installed:
+#   Debian:  labs_<version>_<arch>.deb, its library dependencies found by
+#            dpkg-shlibdeps
+#   Windows: labs-<version>-windows-x86.zip (windows-x64 for a 64-bit build),
+#            one folder holding the statically linked programs and readme.txt
 if(WIN32)
   set(LABS_PROGRAM_DESTINATION .)
 else()
@@ -25,17 +28,78 @@ if(NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
 
-if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(CPACK_SYSTEM_NAME win64)
-elseif(WIN32)
-  set(CPACK_SYSTEM_NAME win32)
+set(labs_packaging ${PROJECT_SOURCE_DIR}/packaging)
+if(WIN32)
+  # Notepad of every Windows version reads UTF-8 correctly only with the byte
+  # order mark (which the file carries) and shows CR LF as line ends.
+  configure_file(${labs_packaging}/windows/readme.txt ${PROJECT_BINARY_DIR}/readme.txt
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/readme.txt DESTINATION .)
 else()
-  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME})
+  # The README shows the window's picture from docs/.
+  install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES docs/textops.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  if(LABS_WINDOW)
+    # Named after the project, so that they cannot collide with another
+    # package's "textops".
+    install(FILES ${labs_packaging}/linux/labs-textops.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${labs_packaging}/linux/labs-textops.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  endif()
 endif()
+
 set(CPACK_PACKAGE_NAME labs)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Seven small exercise programs")
-set(CPACK_PACKAGE_FILE_NAME labs-${CPACK_SYSTEM_NAME})
-set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_VENDOR "Labs maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven small exercise programs with Russian dialogues")
+# Lines of the long description stay within the 80 columns of a terminal.
+set(CPACK_PACKAGE_DESCRIPTION
+    "textops is a window that removes the lower-case Russian vowels from a
+line of text, lists its words without their repetitions, or collects the
+numbers written in it.
+
+Six console programs each hold one question-and-answer dialogue in Russian:
+matvec multiplies a matrix by a column vector, rowmirror shows which rows of
+a matrix read the same from both ends, maxfind finds the largest element of
+an array, selsort sorts an array by selection, rangecut deletes the elements
+whose values lie in [1,10] or [20,30], and perfects collects the perfect
+numbers of an array.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
+
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(labs_windows_arch x64)
+  else()
+    set(labs_windows_arch x86)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME labs-${PROJECT_VERSION}-windows-${labs_windows_arch})
+else()
+  find_program(LABS_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  mark_as_advanced(LABS_DPKG_SHLIBDEPS)
+  if(LABS_DPKG_SHLIBDEPS)
+    set(CPACK_GENERATOR DEB)
+  else()
+    set(CPACK_GENERATOR TGZ)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME
+      labs-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+
+# The Debian package: labs_<version>_<arch>.deb.
+set(LABS_PACKAGE_MAINTAINER "Labs maintainers <maintainers@labs.invalid>"
+    CACHE STRING "The maintainer the Debian package names: Name <address>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${LABS_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(LABS_WINDOW)
+  # Qt loads the platform plugin that opens the window at run time, out of
+  # dpkg-shlibdeps's sight, and Qt's own package only recommends it. The
+  # window's form font comes from fonts-wine; without it Qt picks another.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+endif()
+
 include(CPack)

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""The Windows release archive, as a user receives it.
+
+    check_zip.py ARCHIVE VERSION PROGRAM...
+
+The archive unpacks into one folder named like the archive, holding exactly
+the named programs (.exe) and readme.txt. The readme is for Notepad: UTF-8
+with a byte order mark and CR LF line ends; it names the version and, in its
+Russian part and in its English part, every program.
+"""
+
+import os
+import re
+import sys
+import unittest
+import zipfile
+
+ARCHIVE = None
+VERSION = None
+PROGRAMS = []
+BOM = b"\xef\xbb\xbf"
+
+
+class Archive(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        with zipfile.ZipFile(ARCHIVE) as archive:
+            cls.files = {info.filename: archive.read(info)
+                         for info in archive.infolist() if not info.is_dir()}
+        cls.folder = os.path.basename(ARCHIVE).removesuffix(".zip")
+
+    def test_name_holds_version_and_architecture(self):
+        self.assertRegex(os.path.basename(ARCHIVE),
+                         rf"^labs-{re.escape(VERSION)}-windows-(x86|x64)\.zip$")
+
+    def test_one_folder_with_the_programs_and_the_readme(self):
+        wanted = {f"{self.folder}/{os.path.basename(p)}.exe" for p in PROGRAMS}
+        wanted.add(f"{self.folder}/readme.txt")
+        self.assertEqual(set(self.files), wanted)
+
+    def test_readme_opens_in_notepad(self):
+        raw = self.files[f"{self.folder}/readme.txt"]
+        self.assertTrue(raw.startswith(BOM), "no byte order mark")
+        text = raw[len(BOM):].decode("utf-8")  # fails on anything but UTF-8
+        self.assertNotIn(BOM.decode("utf-8"), text)
+        self.assertEqual(re.findall(r"\r(?!\n)|(?<!\r)\n", text), [], "a line end other than CR LF")
+        self.assertTrue(text.endswith("\r\n"))
+        self.assertNotRegex(text, r"@[A-Z_]+@", "a variable left unreplaced")
+        self.assertIn(f"версия {VERSION}", text)
+        self.assertIn(f"version {VERSION}", text)
+
+    def test_readme_says_what_each_program_does_in_both_languages(self):
+        text = self.files[f"{self.folder}/readme.txt"].decode("utf-8-sig")
+        russian, english = text.split("Seven exercise programs", 1)
+        self.assertRegex(russian, "[А-Яа-я]{5}")
+        for program in PROGRAMS:
+            name = os.path.basename(program) + ".exe"
+            with self.subTest(program=name):
+                self.assertRegex(russian, rf"(?m)^{re.escape(name)} +[А-Я]")
+                self.assertRegex(english, rf"(?m)^{re.escape(name)} +[A-Z]")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 4:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    ARCHIVE, VERSION, PROGRAMS = sys.argv[1], sys.argv[2], sys.argv[3:]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
