@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Runs a console program against every dialogue fixture of a folder.
 
-    run_fixtures.py PROGRAM FIXTURE_DIR|FIXTURE
+    run_fixtures.py [--timeout SECONDS] PROGRAM FIXTURE_DIR|FIXTURE
 
 LABS_LAUNCHER, when set, is the command that starts PROGRAM (fixtures.py).
+--timeout is how long one run may take (20 s unless given): a launcher that
+starts slowly needs more. A run that takes longer is stopped and counts as a
+failure of its fixture; the other fixtures still run.
 
 Each fixture runs in each of its modes; the run passes when standard output
 matches to the byte, standard error matches its pattern and the exit status
@@ -12,6 +15,7 @@ is the one expected.
 
 import glob
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -19,10 +23,20 @@ import fixtures  # noqa: E402
 
 
 def main(argv):
-    if len(argv) != 3:
+    args = argv[1:]
+    if args[:1] == ["--timeout"] and len(args) > 1:
+        try:
+            fixtures.TIMEOUT = float(args[1])
+        except ValueError:
+            fixtures.TIMEOUT = 0
+        if not fixtures.TIMEOUT > 0:
+            print(f"--timeout takes a number of seconds above 0, not {args[1]!r}", file=sys.stderr)
+            return 2
+        args = args[2:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    program, folder = argv[1], argv[2]
+    program, folder = args
     paths = [folder] if os.path.isfile(folder) else sorted(glob.glob(os.path.join(folder, "*.txt")))
     if not paths:
         print(f"no fixtures in {folder}", file=sys.stderr)
@@ -49,7 +63,10 @@ def main(argv):
             print(f"skip {fixture.name} (a locale of its own under a launcher)")
             continue
         for mode in fixture.modes:
-            problems = fixtures.check(program, fixture, mode)
+            try:
+                problems = fixtures.check(program, fixture, mode)
+            except subprocess.TimeoutExpired:
+                problems = [f"no end within {fixtures.TIMEOUT:g} s: stopped"]
             if problems:
                 failed += 1
                 print(f"FAIL {fixture.name} [{mode}]")
