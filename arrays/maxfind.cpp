@@ -1,5 +1,5 @@
 // maxfind: the largest element of an array and its position, counted from 1.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"

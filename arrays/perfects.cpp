@@ -1,5 +1,5 @@
 // perfects: the elements of an array that are perfect numbers.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"

@@ -1,5 +1,5 @@
 // rangecut: an array without its elements in [1,10] and [20,30].
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"

@@ -1,5 +1,5 @@
 // selsort: an array sorted into ascending order by selection.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"

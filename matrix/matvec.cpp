@@ -1,5 +1,5 @@
 // matvec: the product C = A x B of a matrix A (n x m) and a vector B (m).
-#include "programs.h"
+#include "matrix_programs.h"
 
 #include "matrix.h"
 #include "message_text.h"

@@ -1,6 +1,6 @@
 // rowmirror: one flag per row of a matrix, 1 when the row reads the same from
 // both ends; only a matrix of an even column count has such flags.
-#include "programs.h"
+#include "matrix_programs.h"
 
 #include "matrix.h"
 #include "message_text.h"
