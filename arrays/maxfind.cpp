@@ -17,7 +17,6 @@ constexpr auto kPositionLine = Win1251(u8"Индекс максимальног�
 }  // namespace
 
 void Maxfind() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0, maximum = 0, position = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

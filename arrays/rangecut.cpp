@@ -18,7 +18,6 @@ constexpr auto kResultTitle = Win1251(u8"Массив после удалени�
 }  // namespace
 
 void Rangecut() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0, countBefore = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

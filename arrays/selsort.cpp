@@ -16,7 +16,6 @@ constexpr auto kSortedTitle = Win1251(u8"Массив после сортиро�
 }  // namespace
 
 void Selsort() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

@@ -57,8 +57,7 @@ void MessageLine(const Items&... items) {
 // A message text with no line end; on a terminal it stands on the screen
 // while the program waits for the answer.
 void Prompt(std::string_view text);
-// A line end alone.
-void LineEnd();
+void LineEnd();  // MessageLine() with no items
 // Each value, then one blank, each pair its own step; no line end.
 void ValueList(const Integer* values, Integer count);
 inline void ValueList(const std::vector<Integer>& values, Integer count) {

@@ -28,7 +28,6 @@ void PrintRowFlags(const Tar& values, Dimension count) { console::ValueList(valu
 }  // namespace
 
 void Rowmirror() {
-  // The program's variables, living for its whole run.
   Tarr A;
   Tar flags;
   Dimension n = 0, m = 0, half = 0;
