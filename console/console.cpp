@@ -1,6 +1,6 @@
 // The two channels under the vocabulary, the input/output check, the failure
 // report and the program frame. The recoding of message texts and the rules of
-// an integer token have their own files (console_text.*, integer_token.cpp).
+// an integer token have their own files (console_text.*, integer_token.*).
 #include "console.h"
 
 #include <algorithm>

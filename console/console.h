@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "host.h"
+#include "integer_token.h"
 
 namespace console {
-
-using Integer = std::int32_t;
 
 // The Windows-1251 message text recoded to code page 866 (the letters А to я;
 // every other byte stays). The argument is not changed.
 std::string ConsoleText(std::string_view text);
-
-// The value of a token under the rules of read an integer: optional sign, then
-// $/x/X/0x/0X hexadecimal of at most eight significant digits (wrapping to a
-// two's complement Integer) or decimal within the Integer range. False for
-// every other token.
-bool ParseInteger(std::string_view token, Integer& value);
 
 // --- write steps ---------------------------------------------------------
 

@@ -1,5 +1,4 @@
-// The rules of an integer token, apart from the channel that collects it.
-#include "console.h"
+#include "integer_token.h"
 
 #include <cstdint>
 
