@@ -11,37 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "test_cp1251.h"
+
 namespace textops {
 namespace {
 
-// The operations work on Windows-1251 bytes; the tables are written in UTF-8
-// and converted here. Covers ASCII, А..я, Ё, ё and №, which is all the tests use.
-char ToCp1251(char32_t cp) {
-  if (cp < 0x80) return static_cast<char>(cp);
-  if (cp >= 0x410 && cp <= 0x44F) return static_cast<char>(0xC0 + (cp - 0x410));
-  if (cp == 0x401) return '\xA8';
-  if (cp == 0x451) return '\xB8';
-  if (cp == 0x2116) return '\xB9';
-  throw std::invalid_argument("test text holds a character outside the covered range");
-}
-
-// Decodes one UTF-8 sequence of up to three bytes at i and moves i past it.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(utf8[k] & 0xFF); };
-  const char32_t b = byte(i);
-  const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
-  if (length == 0 || i + length > utf8.size()) throw std::invalid_argument("bad UTF-8");
-  char32_t cp = length == 1 ? b : b & (length == 2 ? 0x1F : 0x0F);
-  for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  i += length;
-  return cp;
-}
-
-std::string W(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) out += ToCp1251(NextCodePoint(utf8, i));
-  return out;
-}
+// The operations work on Windows-1251 bytes; the tables are written in UTF-8.
+std::string W(std::string_view utf8) { return test_text::Cp1251(utf8); }
 
 TEST(Cp1251Helper, MapsTheLettersTheTablesUse) {
   EXPECT_EQ(W("Аа Яя Ёё №,x"), "\xC0\xE0 \xDF\xFF \xA8\xB8 \xB9,x");
