@@ -1,5 +1,5 @@
 // maxfind: the largest element of an array and its position, counted from 1.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"
@@ -17,7 +17,6 @@ constexpr auto kPositionLine = Win1251(u8"Индекс максимальног�
 }  // namespace
 
 void Maxfind() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0, maximum = 0, position = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

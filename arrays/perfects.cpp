@@ -1,5 +1,5 @@
 // perfects: the elements of an array that are perfect numbers.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"
@@ -17,7 +17,6 @@ constexpr auto kResultTitle = Win1251(u8"Массив B из элементов 
 }  // namespace
 
 void Perfects() {
-  // The program's variables, living for its whole run.
   mas A, B;
   Integer n = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

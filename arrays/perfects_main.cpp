@@ -1,3 +1,3 @@
-#include "programs.h"
+#include "arrays_programs.h"
 
 int main() { return console::RunConsoleProgram(arrays::Perfects); }

@@ -1,5 +1,5 @@
 // rangecut: an array without its elements in [1,10] and [20,30].
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"
@@ -18,7 +18,6 @@ constexpr auto kResultTitle = Win1251(u8"Массив после удалени�
 }  // namespace
 
 void Rangecut() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0, countBefore = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

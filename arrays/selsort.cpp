@@ -1,5 +1,5 @@
 // selsort: an array sorted into ascending order by selection.
-#include "programs.h"
+#include "arrays_programs.h"
 
 #include "arrays.h"
 #include "message_text.h"
@@ -16,7 +16,6 @@ constexpr auto kSortedTitle = Win1251(u8"Массив после сортиро�
 }  // namespace
 
 void Selsort() {
-  // The program's variables, living for its whole run.
   mas A;
   Integer n = 0;
   EnterArray(kCountPrompt, kTitle, A, n);

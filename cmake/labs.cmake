@@ -23,3 +23,15 @@ function(labs_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# labs_console_programs(<dialogues> <program>...): one console program per
+# name, its main routine in <program>_main.cpp, its dialogue in the library
+# <dialogues>; each installed beside the others.
+function(labs_console_programs dialogues)
+  foreach(program ${ARGN})
+    add_executable(${program} ${program}_main.cpp)
+    labs_target(${program})
+    target_link_libraries(${program} PRIVATE ${dialogues})
+    install(TARGETS ${program} RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
+  endforeach()
+endfunction()

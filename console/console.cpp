@@ -1,7 +1,12 @@
+// The two channels under the vocabulary, the input/output check, the failure
+// report and the program frame. The recoding of message texts and the rules of
+// an integer token have their own files (console_text.*, integer_token.*).
 #include "console.h"
 
 #include <algorithm>
 #include <exception>
+
+#include "console_text.h"
 
 #if defined(_MSC_VER)
 #include <intrin.h>
@@ -189,7 +194,7 @@ void SkipLine(Channels& c) {
   }
 }
 
-// --- failures ------------------------------------------------------------
+// --- the input/output check ----------------------------------------------
 
 // The failure of the input/output check. The place it reports is the step
 // that called it.
@@ -204,6 +209,8 @@ void SkipLine(Channels& c) {
 inline void Check(Channels& c) {
   if (c.pending.code != 0) FailCheck(c);
 }
+
+// --- the failure report --------------------------------------------------
 
 std::string IoMessage(IoCode io) {
   if (!io.hostNumber) {
@@ -257,6 +264,8 @@ void Report(Channels& c, const Failure& f) {
   c.host->WriteError("\r\n");
 }
 
+// --- the ends of a dialogue ----------------------------------------------
+
 void NormalEnd(Channels& c) {
   if (!c.out.open) return;
   Flush(c);
@@ -268,87 +277,9 @@ void NormalEnd(Channels& c) {
 
 Channels& Active() { return *active; }
 
-// Windows-1251 to code page 866 for the letters А to я: А..п (C0..EF) move to
-// 80..AF, р..я (F0..FF) to E0..EF. Ё, ё and № have no place in this recoding
-// and stay as they are, like every other byte.
-unsigned char ToConsole(unsigned char byte) {
-  if (byte >= 0xC0 && byte <= 0xEF) return static_cast<unsigned char>(byte - 0x40);
-  if (byte >= 0xF0) return static_cast<unsigned char>(byte - 0x10);
-  return byte;
-}
-
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
-// One or more hexadecimal digits of at most eight significant ones.
-bool ParseHex(std::string_view digits, std::uint32_t& bits) {
-  if (digits.empty()) return false;
-  bits = 0;
-  int significant = 0;
-  for (char ch : digits) {
-    int digit = HexDigit(ch);
-    if (digit < 0) return false;
-    if (significant == 0 && digit == 0) continue;
-    if (++significant > 8) return false;
-    bits = bits << 4 | static_cast<std::uint32_t>(digit);
-  }
-  return true;
-}
-
-// One or more decimal digits whose value is at most limit. Leading zeros
-// carry nothing; after them more than ten digits are out of range whatever
-// they are, and ten fit a 64-bit sum, so the range is tested once.
-bool ParseDecimal(std::string_view digits, std::uint32_t limit, std::uint32_t& magnitude) {
-  if (digits.empty()) return false;
-  std::size_t first = 0;
-  while (first < digits.size() && digits[first] == '0') ++first;
-  if (digits.size() - first > 10) return false;
-  std::uint64_t value = 0;
-  for (std::size_t i = first; i < digits.size(); ++i) {
-    const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
-    if (digit > 9) return false;
-    value = value * 10 + digit;
-  }
-  if (value > limit) return false;
-  magnitude = static_cast<std::uint32_t>(value);
-  return true;
-}
-
 }  // namespace
 
 // --- the vocabulary ------------------------------------------------------
-
-std::string ConsoleText(std::string_view text) {
-  std::string result(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    result[i] = static_cast<char>(ToConsole(static_cast<unsigned char>(text[i])));
-  }
-  return result;
-}
-
-bool ParseInteger(std::string_view token, Integer& value) {
-  bool negative = false;
-  if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
-    negative = token[0] == '-';
-    token.remove_prefix(1);
-  }
-  std::uint32_t bits = 0;
-  if (!token.empty() && (token[0] == '$' || token[0] == 'x' || token[0] == 'X')) {
-    if (!ParseHex(token.substr(1), bits)) return false;
-  } else if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
-    if (!ParseHex(token.substr(2), bits)) return false;
-  } else if (!ParseDecimal(token, negative ? 2147483648u : 2147483647u, bits)) {
-    return false;
-  }
-  // Hexadecimal bits are a two's complement value, and a minus sign negates
-  // them with wrap-around: -$FFFFFFFF is 1.
-  value = static_cast<Integer>(negative ? 0u - bits : bits);
-  return true;
-}
 
 void Append(std::string_view text) {
   PutBytes(Active(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),

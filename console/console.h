@@ -16,20 +16,13 @@
 #include <vector>
 
 #include "host.h"
+#include "integer_token.h"
 
 namespace console {
-
-using Integer = std::int32_t;
 
 // The Windows-1251 message text recoded to code page 866 (the letters А to я;
 // every other byte stays). The argument is not changed.
 std::string ConsoleText(std::string_view text);
-
-// The value of a token under the rules of read an integer: optional sign, then
-// $/x/X/0x/0X hexadecimal of at most eight significant digits (wrapping to a
-// two's complement Integer) or decimal within the Integer range. False for
-// every other token.
-bool ParseInteger(std::string_view token, Integer& value);
 
 // --- write steps ---------------------------------------------------------
 
@@ -57,8 +50,7 @@ void MessageLine(const Items&... items) {
 // A message text with no line end; on a terminal it stands on the screen
 // while the program waits for the answer.
 void Prompt(std::string_view text);
-// A line end alone.
-void LineEnd();
+void LineEnd();  // MessageLine() with no items
 // Each value, then one blank, each pair its own step; no line end.
 void ValueList(const Integer* values, Integer count);
 inline void ValueList(const std::vector<Integer>& values, Integer count) {

@@ -1,7 +1,8 @@
-// Message texts are stored in Windows-1251. Win1251(u8"...") converts a
-// UTF-8 literal at compile time, so that the source stays readable and the
-// program holds the bytes it writes; a character that Windows-1251 cannot
-// hold, or that the programs never write, stops the compilation.
+// The fixed texts of every program, the console messages and the window's
+// captions, are stored in Windows-1251. Win1251(u8"...") converts a UTF-8
+// literal at compile time, so that the source stays readable and the program
+// holds the bytes it shows; a character that Windows-1251 cannot hold, or that
+// the programs never show, stops the compilation.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // matvec: the product C = A x B of a matrix A (n x m) and a vector B (m).
-#include "programs.h"
+#include "matrix_programs.h"
 
 #include "matrix.h"
 #include "message_text.h"
@@ -32,8 +32,7 @@ void Multiply(const Tarr& a, const Tarr& b, Tarr& c, Dimension n, Dimension m, D
 }  // namespace
 
 void Matvec() {
-  // The program's matrices and dimensions, living for its whole run; B is a
-  // column of m rows, C one of n rows.
+  // B is a column of m rows, C one of n rows.
   Tarr A, B, C;
   Dimension n = 0, m = 0, bRows = 0, bCols = 0;
   EnterMatrix(A, n, m);

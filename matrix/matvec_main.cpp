@@ -1,3 +1,3 @@
-#include "programs.h"
+#include "matrix_programs.h"
 
 int main() { return console::RunConsoleProgram(matrix::Matvec); }

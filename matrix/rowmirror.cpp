@@ -1,6 +1,6 @@
 // rowmirror: one flag per row of a matrix, 1 when the row reads the same from
 // both ends; only a matrix of an even column count has such flags.
-#include "programs.h"
+#include "matrix_programs.h"
 
 #include "matrix.h"
 #include "message_text.h"
@@ -28,7 +28,6 @@ void PrintRowFlags(const Tar& values, Dimension count) { console::ValueList(valu
 }  // namespace
 
 void Rowmirror() {
-  // The program's variables, living for its whole run.
   Tarr A;
   Tar flags;
   Dimension n = 0, m = 0, half = 0;

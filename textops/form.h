@@ -18,7 +18,7 @@ enum class ControlKind {
 };
 
 // One control. Positions and sizes are pixels at 96 DPI, relative to the
-// client area of the parent; texts are UTF-8.
+// client area of the parent; captions are Windows-1251, names ASCII.
 struct ControlDescription {
   std::string_view name;
   ControlKind kind;

@@ -1,16 +1,38 @@
 #include "form_logic.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "textops.h"
-#include "win1251.h"
 
 namespace form {
 
 namespace {
 
 constexpr char kFullStop = '.';
+
+// The capitals of Windows-1251's upper half outside А..Я (C0..DF, lowered by
+// adding 20 hex), each with its small letter: Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ё Є Ї І Ѕ.
+// Neither Qt's converter nor the system's lowers bytes, and a locale's would
+// make the title depend on the user's settings.
+constexpr std::array<std::array<unsigned char, 2>, 15> kOtherCapitals = {{
+    {0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+    {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+    {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}}};
+
+// The small letter of a Windows-1251 capital (Latin or Cyrillic); every other
+// byte as it is.
+char ToLower(char byte) {
+  const auto code = static_cast<unsigned char>(byte);
+  if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDF)) {
+    return static_cast<char>(code + 0x20);
+  }
+  for (const auto& [capital, small] : kOtherCapitals) {
+    if (code == capital) return static_cast<char>(small);
+  }
+  return byte;
+}
 
 }  // namespace
 
@@ -51,7 +73,7 @@ void Button5Click(const Fields& fields) { fields.Edit2.SetText({}); }
 
 std::string ApplicationTitle(std::string_view fileName) {
   std::string title(fileName.substr(0, fileName.find(kFullStop)));  // whole when there is none
-  for (std::size_t i = 1; i < title.size(); ++i) title[i] = win1251::ToLower(title[i]);
+  for (std::size_t i = 1; i < title.size(); ++i) title[i] = ToLower(title[i]);
   return title;
 }
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_cp1251.h"
 #include "textops.h"
-#include "win1251.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class MemoryField final : public form::TextField {
 };
 
 // Windows-1251 bytes of a UTF-8 literal.
-std::string Cp(std::string_view utf8) { return win1251::FromUtf8(utf8); }
+std::string Cp(std::string_view utf8) { return test_text::Cp1251(utf8); }
 
 struct HandlerRow {
   const char* name;
@@ -130,6 +130,9 @@ TEST(FormLogic, ApplicationTitle) {
       {"ЛАБА8.exe", "Лаба8"},
       {"ЁЖИК ЇЖАК ҐАНОК ЎЛАДЗІМІР.exe", "Ёжик їжак ґанок ўладзімір"},
       {"ЂЃЉЊЌЋЏЈЄЅ", "Ђѓљњќћџјєѕ"},
+      // Every capital after the first character lowered, and nothing else.
+      {"xAZАЯЁЂЃЉЊЌЋЏЎЈҐЄЇІЅ", "xazаяёђѓљњќћџўјґєїіѕ"},
+      {"xazаяёђѓљњќћџўјґєїіѕ09 №€µ@[`{", "xazаяёђѓљњќћџўјґєїіѕ09 №€µ@[`{"},
       {".hidden", ""},
       {"", ""},
   };

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "test_cp1251.h"
+
 namespace {
 
 using form::ControlDescription;
@@ -42,7 +44,7 @@ const ExpectedControl kExpected[] = {
 TEST(Form1Description, Window) {
   EXPECT_EQ(kForm1.name, "Form1");
   EXPECT_EQ(kForm1.className, "TForm1");
-  EXPECT_EQ(kForm1.caption, "Лабораторная 8");
+  EXPECT_EQ(kForm1.caption, test_text::Cp1251("Лабораторная 8"));
   EXPECT_EQ(kForm1.left, 235);
   EXPECT_EQ(kForm1.top, 162);
   EXPECT_EQ(kForm1.width, 321);
@@ -67,7 +69,7 @@ TEST(Form1Description, EveryControlInTheOrderOfCreation) {
     EXPECT_EQ(control.top, expected.top);
     EXPECT_EQ(control.width, expected.width);
     EXPECT_EQ(control.height, expected.height);
-    EXPECT_EQ(control.caption, expected.caption);
+    EXPECT_EQ(control.caption, test_text::Cp1251(expected.caption));
     EXPECT_EQ(control.tabOrder, expected.tabOrder);
     EXPECT_EQ(control.onClick, expected.onClick);
   }

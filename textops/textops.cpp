@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "integer_token.h"
+
 namespace textops {
 
 namespace {
@@ -131,51 +133,14 @@ std::string ConvertErrorMessage(std::string_view candidate) {
   return message;
 }
 
-bool ParseHex(std::string_view digits, std::uint32_t& value) {
-  if (digits.empty()) return false;
-  std::uint64_t v = 0;
-  for (char c : digits) {
-    int d;
-    if (IsDigit(c)) {
-      d = c - '0';
-    } else if (c >= 'A' && c <= 'F') {
-      d = c - 'A' + 10;
-    } else if (c >= 'a' && c <= 'f') {
-      d = c - 'a' + 10;
-    } else {
-      return false;
-    }
-    v = v * 16 + static_cast<std::uint64_t>(d);
-    if (v > 0xFFFFFFFFu) return false;
-  }
-  value = static_cast<std::uint32_t>(v);
-  return true;
-}
-
-bool ParseDecimal(std::string_view digits, std::int32_t& value) {
-  std::int64_t v = 0;
-  for (char c : digits) {
-    if (!IsDigit(c)) return false;
-    v = v * 10 + (c - '0');
-    if (v > 2147483647) return false;
-  }
-  value = static_cast<std::int32_t>(v);
-  return true;
-}
-
-// A number candidate begins with a digit and holds no delimiter. It is
-// hexadecimal after 0x or 0X, read as 32-bit two's complement, and decimal
-// otherwise. Throws EConvertError naming the candidate as it stands.
+// A number candidate begins with a digit and holds no delimiter. Without a
+// sign or a $/x/X prefix, the forms of an integer token of the console are
+// exactly those of a candidate: 0x or 0X and hexadecimal digits of a 32-bit
+// value, read as two's complement, or decimal digits of at most 2147483647.
+// Throws EConvertError naming the candidate as it stands.
 std::int32_t ConvertCandidate(std::string_view candidate) {
-  const bool hex = candidate.size() >= 2 && candidate[0] == '0' &&
-                   (candidate[1] == 'x' || candidate[1] == 'X');
-  if (hex) {
-    std::uint32_t bits = 0;
-    if (!ParseHex(candidate.substr(2), bits)) throw EConvertError(candidate);
-    return static_cast<std::int32_t>(bits);  // modular since C++20
-  }
-  std::int32_t value = 0;
-  if (!ParseDecimal(candidate, value)) throw EConvertError(candidate);
+  console::Integer value = 0;
+  if (!console::ParseInteger(candidate, value)) throw EConvertError(candidate);
   return value;
 }
 

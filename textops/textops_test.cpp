@@ -4,43 +4,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "test_cp1251.h"
+
 namespace textops {
 namespace {
 
-// The operations work on Windows-1251 bytes; the tables are written in UTF-8
-// and converted here. Covers ASCII, А..я, Ё, ё and №, which is all the tests use.
-char ToCp1251(char32_t cp) {
-  if (cp < 0x80) return static_cast<char>(cp);
-  if (cp >= 0x410 && cp <= 0x44F) return static_cast<char>(0xC0 + (cp - 0x410));
-  if (cp == 0x401) return '\xA8';
-  if (cp == 0x451) return '\xB8';
-  if (cp == 0x2116) return '\xB9';
-  throw std::invalid_argument("test text holds a character outside the covered range");
-}
-
-// Decodes one UTF-8 sequence of up to three bytes at i and moves i past it.
-char32_t NextCodePoint(std::string_view utf8, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(utf8[k] & 0xFF); };
-  const char32_t b = byte(i);
-  const std::size_t length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
-  if (length == 0 || i + length > utf8.size()) throw std::invalid_argument("bad UTF-8");
-  char32_t cp = length == 1 ? b : b & (length == 2 ? 0x1F : 0x0F);
-  for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  i += length;
-  return cp;
-}
-
-std::string W(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) out += ToCp1251(NextCodePoint(utf8, i));
-  return out;
-}
+// The operations work on Windows-1251 bytes; the tables are written in UTF-8.
+std::string W(std::string_view utf8) { return test_text::Cp1251(utf8); }
 
 TEST(Cp1251Helper, MapsTheLettersTheTablesUse) {
   EXPECT_EQ(W("Аа Яя Ёё №,x"), "\xC0\xE0 \xDF\xFF \xA8\xB8 \xB9,x");
@@ -341,7 +318,84 @@ std::string RemoveRepeatedWords(const std::string& input, Trace& trace) {
   }
 }
 
+// A number candidate read by the window's own first rules, before it shared
+// the console's integer token: 0x or 0X and hexadecimal digits of a 32-bit
+// value, or decimal digits of at most 2147483647. Empty when not valid.
+std::optional<std::int32_t> ConvertCandidate(const std::string& candidate) {
+  const bool hex = candidate.size() >= 2 && candidate[0] == '0' &&
+                   (candidate[1] == 'x' || candidate[1] == 'X');
+  const std::string digits = hex ? candidate.substr(2) : candidate;
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    const std::size_t d = std::string_view(hex ? "0123456789abcdef" : "0123456789")
+                              .find(hex && c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c);
+    if (d == std::string_view::npos) return std::nullopt;
+    value = value * (hex ? 16 : 10) + d;
+    if (value > (hex ? 0xFFFFFFFFu : 2147483647u)) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
 }  // namespace plain
+
+// --- CollectNumbers against the window's first rules for a candidate ---
+
+// Digit-led candidates of up to 40 characters (past the console's 32-byte
+// token, which a candidate does not have): half of them at the limits of the
+// two forms behind a few leading zeros, the others random, half of those
+// behind 0x or 0X, mostly digits with the odd letter, sign or point.
+std::string RandomCandidate(std::mt19937& rng) {
+  static const char kHex[] = "0123456789abcdefABCDEF";
+  static const char* const kHexStems[] = {"FFFFFFF", "7FFFFFF", "8000000", "1000000"};
+  static const char kRest[] = "0000123456789999aAfFgG+-.$x";
+  const std::string zeros(rng() % 4, '0');
+  switch (rng() % 4) {
+    case 0: {
+      std::string candidate = zeros + "214748364" + static_cast<char>('0' + rng() % 10);
+      if (rng() % 4 == 0) candidate.push_back(static_cast<char>('0' + rng() % 10));
+      return candidate;
+    }
+    case 1: {
+      std::string candidate = (rng() % 2 ? "0x" : "0X") + zeros + kHexStems[rng() % 4];
+      candidate.push_back(kHex[rng() % (sizeof kHex - 1)]);
+      if (rng() % 4 == 0) candidate.push_back(kHex[rng() % (sizeof kHex - 1)]);
+      return candidate;
+    }
+  }
+  std::string candidate(1, static_cast<char>('0' + rng() % 10));
+  if (rng() % 2) candidate = rng() % 2 ? "0x" : "0X";
+  const std::size_t length = rng() % 4 == 0 ? rng() % 40 : 6 + rng() % 6;
+  while (candidate.size() < length) {
+    const bool digit_only = rng() % 8 != 0;
+    candidate.push_back(digit_only ? static_cast<char>('0' + rng() % 10)
+                                   : kRest[rng() % (sizeof kRest - 1)]);
+  }
+  return candidate;
+}
+
+TEST(CollectNumbers, CandidatesFollowTheWindowsFirstRules) {
+  std::mt19937 rng(1251);
+  int valid = 0;
+  int invalid = 0;
+  int negative = 0;  // hexadecimal of the top bit
+  for (int i = 0; i < 100000; ++i) {
+    const std::string candidate = RandomCandidate(rng);
+    const std::optional<std::int32_t> expected = plain::ConvertCandidate(candidate);
+    if (expected) {
+      ASSERT_EQ(CollectNumbers(candidate, {}), std::vector<std::int32_t>{*expected}) << candidate;
+      ++valid;
+      negative += *expected < 0;
+    } else {
+      ASSERT_THROW(CollectNumbers(candidate, {}), EConvertError) << candidate;
+      ++invalid;
+    }
+  }
+  // The candidates must reach both outcomes and the top of the 32 bits.
+  EXPECT_GT(valid, 10000);
+  EXPECT_GT(invalid, 10000);
+  EXPECT_GT(negative, 1000);
+}
 
 // Short random texts over a, b, blank and comma: two letters, so that words
 // often occur inside one another, and delimiters often enough to give empty

@@ -24,7 +24,11 @@
 #include "console.h"
 #include "fuzz_support.h"
 #include "memory_host.h"
-#include "programs.h"
+#if LABS_MATRIX_DIALOGUE
+#include "matrix_programs.h"
+#else
+#include "arrays_programs.h"
+#endif
 
 namespace {
 

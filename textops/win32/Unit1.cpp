@@ -10,7 +10,6 @@
 #include "application.h"
 #include "form.h"
 #include "form_logic.h"
-#include "win1251.h"
 
 TForm1* Form1 = nullptr;
 
@@ -89,7 +88,7 @@ const char* RegisterFormClass(const char* className, WNDPROC procedure) {
 }
 
 HFONT CreateFormFont(const form::FontDescription& description, int dpi) {
-  const std::string face = win1251::FromUtf8(description.name);
+  const std::string face(description.name);
   return CreateFontA(Scale(description.height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
@@ -174,7 +173,7 @@ TForm1::TForm1() {
   RECT outer = {0, 0, Scale(description.clientWidth, dpi), Scale(description.clientHeight, dpi)};
   AdjustWindowRectEx(&outer, kWindowStyle, FALSE, 0);
   const std::string className(description.className);
-  const std::string caption = win1251::FromUtf8(description.caption);
+  const std::string caption(description.caption);
   CreateWindowExA(0, RegisterFormClass(className.c_str(), &WindowProcedure), caption.c_str(),
                   kWindowStyle, description.left, description.top, outer.right - outer.left,
                   outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), this);
@@ -207,7 +206,7 @@ void TForm1::CreateControls(int dpi) {
     const ControlClass kind = ClassOf(control.kind);
     HWND parent = control.parent.empty() ? Handle : controls_[IndexOf(description, control.parent)];
     const int id = kFirstControlId + static_cast<int>(controls_.size());
-    const std::string caption = win1251::FromUtf8(control.caption);
+    const std::string caption(control.caption);
     HWND window = CreateWindowExA(
         kind.extendedStyle, kind.className, caption.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
         Scale(control.left, dpi), Scale(control.top, dpi), Scale(control.width, dpi),

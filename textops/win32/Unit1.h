@@ -33,12 +33,13 @@ class TForm1 {
   HWND Button4 = nullptr;
   HWND Button5 = nullptr;
 
-  // Click handlers; Sender is the button that was clicked.
-  void Button1Click(HWND Sender);  // empties Edit1
-  void Button2Click(HWND Sender);  // Edit2 := RemoveVowels(Edit1)
-  void Button3Click(HWND Sender);  // Edit2 := RemoveRepeatedWords(Edit1)
-  void Button4Click(HWND Sender);  // appends each number of Edit1 to Edit2
-  void Button5Click(HWND Sender);  // empties Edit2
+  // Click handlers; Sender is the button that was clicked. Each does the work
+  // of form_logic.h's handler of the same name on Edit1 and Edit2.
+  void Button1Click(HWND Sender);
+  void Button2Click(HWND Sender);
+  void Button3Click(HWND Sender);
+  void Button4Click(HWND Sender);
+  void Button5Click(HWND Sender);
 
  private:
   using ClickHandler = void (TForm1::*)(HWND);

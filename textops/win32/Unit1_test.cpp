@@ -49,6 +49,15 @@ std::wstring Wide(std::string_view utf8) {
   return text;
 }
 
+// The text of Windows-1251 bytes, as the system reads that code page.
+std::wstring FromCp1251(std::string_view bytes) {
+  std::wstring text(bytes.size(), L'\0');
+  text.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(1251, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                          static_cast<int>(text.size()))));
+  return text;
+}
+
 std::string Utf8(std::wstring_view text) {
   std::string bytes(text.size() * 3, '\0');
   bytes.resize(static_cast<std::size_t>(
@@ -460,7 +469,7 @@ void ControlsAsDescribed() {
     CheckEqual(place.right - place.left, Scale(control.width), name + ": width");
     CheckEqual(place.bottom - place.top, Scale(control.height), name + ": height");
     Check(IsWindowVisible(window) && IsWindowEnabled(window), name + ": hidden or disabled");
-    CheckText(TextOf(window), Wide(control.caption), name + ": caption");
+    CheckText(TextOf(window), FromCp1251(control.caption), name + ": caption");
     CheckFont(window, name);
 
     const LONG style = GetWindowLongW(window, GWL_STYLE);

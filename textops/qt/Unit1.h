@@ -31,12 +31,13 @@ class TForm1 : public QWidget {
   QPushButton* Button4;
   QPushButton* Button5;
 
-  // Click handlers; Sender is the button that was clicked.
-  void Button1Click(QObject* Sender);  // empties Edit1
-  void Button2Click(QObject* Sender);  // Edit2 := RemoveVowels(Edit1)
-  void Button3Click(QObject* Sender);  // Edit2 := RemoveRepeatedWords(Edit1)
-  void Button4Click(QObject* Sender);  // appends each number of Edit1 to Edit2
-  void Button5Click(QObject* Sender);  // empties Edit2
+  // Click handlers; Sender is the button that was clicked. Each does the work
+  // of form_logic.h's handler of the same name on Edit1 and Edit2.
+  void Button1Click(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  void Button3Click(QObject* Sender);
+  void Button4Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
 };
 
 // The program's main window.

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "cp1251.h"
 #include "form.h"
 
 namespace {
@@ -264,7 +265,7 @@ void TestForm1::controlAsDescribed() {
   QVERIFY(widget->isEnabled());
   QCOMPARE(widget->font(), form_->font());
 
-  const QString caption = FromUtf8(control->caption);
+  const QString caption = FromWin1251(control->caption);
   switch (control->kind) {
     case form::ControlKind::GroupBox:
     case form::ControlKind::RadioGroup: {

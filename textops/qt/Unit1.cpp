@@ -59,7 +59,7 @@ class SingleLineValidator final : public QValidator {
 };
 
 QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent) {
-  const QString caption = FromUtf8(control.caption);
+  const QString caption = FromWin1251(control.caption);
   QWidget* widget = nullptr;
   switch (control.kind) {
     case form::ControlKind::GroupBox:
@@ -142,7 +142,7 @@ void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   const form::FormDescription& description = form::kForm1;
   setObjectName(FromUtf8(description.name));
-  setWindowTitle(FromUtf8(description.caption));
+  setWindowTitle(FromWin1251(description.caption));
   setFont(FormFont(description.font));
   move(description.left, description.top);
   resize(description.clientWidth, description.clientHeight);
