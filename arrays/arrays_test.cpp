@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 
+#include "perfect_reference.h"
+
 namespace arrays {
 namespace {
 
@@ -124,29 +126,9 @@ TEST(DeleteInRange, SameFirstElementsAsDeletingOneByOne) {
   }
 }
 
-// The definition itself: the sum of every divisor below a.
-bool IsPerfectByDefinition(Integer a) {
-  if (a < 2) return false;
-  long long sum = 1;
-  for (Integer c = 2; c <= a / 2; ++c) {
-    if (a % c == 0) sum += c;
-  }
-  return sum == a;
-}
-
-// The divisor-sum test the table replaced: divisors come in pairs c and a / c
-// with c up to the square root, and the 64-bit sum stops once it passes a.
-bool IsPerfectByDivisorSum(Integer a) {
-  if (a < 2) return false;
-  std::int64_t sum = 1;
-  for (std::int64_t c = 2; c * c <= a; ++c) {
-    if (a % c != 0) continue;
-    std::int64_t pair = a / c;
-    sum += pair == c ? c : c + pair;
-    if (sum > a) return false;
-  }
-  return sum == a;
-}
+// The definition itself, and the divisor-sum test the table replaced.
+constexpr auto IsPerfectByDefinition = reference::IsPerfectByDivisorLoop;
+constexpr auto IsPerfectByDivisorSum = reference::IsPerfectByDivisorPairs;
 
 TEST(IsPerfect, SameAsTheDivisorSumOnRandomValuesOfTheWholeRange) {
   std::mt19937 random(496);

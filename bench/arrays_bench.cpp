@@ -9,6 +9,7 @@
 // The divisor pairs stop as soon as the sum passes a, which an abundant a
 // such as 10^k does early; 2147483647 is prime and takes the whole loop.
 #include "arrays.h"
+#include "perfect_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,34 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "run_summary.h"
+
 namespace {
 
 using arrays::Integer;
 using arrays::mas;
 
-// The divisor loop of the definition: every c from 2 to a / 2.
-bool IsPerfectByDivisorLoop(Integer a) {
-  if (a < 2) return false;
-  std::int64_t sum = 1;
-  for (Integer c = 2; c <= a / 2; ++c) {
-    if (a % c == 0) sum += c;
-  }
-  return sum == a;
-}
-
-// Divisors in pairs c and a / c with c up to the square root; the sum stops
-// once it passes a.
-bool IsPerfectByDivisorPairs(Integer a) {
-  if (a < 2) return false;
-  std::int64_t sum = 1;
-  for (std::int64_t c = 2; c * c <= a; ++c) {
-    if (a % c != 0) continue;
-    std::int64_t pair = a / c;
-    sum += pair == c ? c : c + pair;
-    if (sum > a) return false;
-  }
-  return sum == a;
-}
+using arrays::reference::IsPerfectByDivisorLoop;
+using arrays::reference::IsPerfectByDivisorPairs;
 
 void DeleteOneAtATime(mas& a, Integer& n) {
   for (Integer i = 0; i <= n - 1;) {
@@ -105,21 +87,7 @@ BENCHMARK(BM_Deletion<arrays::DeleteInRange>)->Name("BM_DeleteInRange")->ArgsPro
 BENCHMARK(BM_Deletion<DeleteOneAtATime>)->Name("BM_DeleteOneAtATime")->ArgsProduct({kCounts})
     ->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time per iteration of every run, by name, for the summary.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      nanoseconds[run.benchmark_name()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void Summary(const Recorder& r) {
+void Summary(const bench::Recorder& r) {
   auto time = [&](const std::string& name, std::int64_t arg) {
     auto found = r.nanoseconds.find(name + "/" + std::to_string(arg));
     return found == r.nanoseconds.end() ? 0.0 : found->second;
@@ -148,10 +116,4 @@ void Summary(const Recorder& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
-  Summary(recorder);
-  benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return bench::RunWithSummary(argc, argv, Summary); }

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "run_summary.h"
+
 namespace {
 
 enum Sink { kFile, kPipe, kTerminal };
@@ -122,23 +124,7 @@ void BM_HostWrite(benchmark::State& state) {
 BENCHMARK(BM_PlainWrite)->DenseRange(kFile, kTerminal);
 BENCHMARK(BM_HostWrite)->DenseRange(kFile, kTerminal);
 
-// Keeps the CPU time per iteration of every run, by name, for the summary:
-// the writing thread's own time, which the drain thread and the other work on
-// the machine disturb less than the wall clock.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      nanoseconds[run.benchmark_name()] =
-          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void Summary(const Recorder& r) {
+void Summary(const bench::Recorder& r) {
   auto time = [&](const std::string& name, int sink) {
     auto found = r.nanoseconds.find(name + "/" + std::to_string(sink));
     return found == r.nanoseconds.end() ? 0.0 : found->second;
@@ -154,10 +140,8 @@ void Summary(const Recorder& r) {
 
 }  // namespace
 
+// CPU time: the writing thread's own, which the drain thread and the other
+// work on the machine disturb less than the wall clock.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
-  Summary(recorder);
-  benchmark::Shutdown();
+  return bench::RunWithSummary(argc, argv, Summary, bench::Recorder::Clock::Cpu);
 }

@@ -3,6 +3,7 @@
 // ratios. Both leave these two matrices as they are, so every iteration works
 // on the same matrix.
 #include "matrix.h"
+#include "zero_corner_reference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "run_summary.h"
 
 namespace {
 
@@ -19,24 +22,8 @@ using matrix::Tarr;
 
 constexpr int kSize = 255;
 
-// Each zero visited in row-major order zeroes the two other corners of the
-// rectangle it spans with every later zero: about (n*m)^2 / 2 tests when
-// every element is 0.
-void StepByStepPass(Tarr& a, Dimension n, Dimension m) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < m; ++j) {
-      if (a[i][j] != 0) continue;
-      for (int k = i; k < n; ++k) {
-        for (int l = k == i ? j + 1 : 0; l < m; ++l) {
-          if (a[k][l] == 0) {
-            a[i][l] = 0;
-            a[k][j] = 0;
-          }
-        }
-      }
-    }
-  }
-}
+// The step-by-step walk in the pass's own signature.
+void StepByStepPass(Tarr& a, Dimension n, Dimension m) { matrix::reference::StepByStepPass(a, n, m); }
 
 Tarr Filled(Integer value) { return Tarr(kSize, std::vector<Integer>(kSize, value)); }
 
@@ -57,21 +44,7 @@ BENCHMARK(BM_Pass<matrix::ZeroCornerPass>)->Name("BM_ZeroCornerPass")->Arg(0)->A
 BENCHMARK(BM_Pass<StepByStepPass>)->Name("BM_StepByStepPass")->Arg(0)->Arg(7)
     ->Unit(benchmark::kMicrosecond)->Iterations(1);
 
-// Keeps the real time per iteration of every run, by name, for the summary.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      nanoseconds[run.benchmark_name()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void Summary(const Recorder& r) {
+void Summary(const bench::Recorder& r) {
   // A run's name may go on after its argument ("/iterations:1").
   auto time = [&](const std::string& name) {
     auto found = r.nanoseconds.lower_bound(name);
@@ -89,10 +62,4 @@ void Summary(const Recorder& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Recorder recorder;
-  benchmark::RunSpecifiedBenchmarks(&recorder);
-  Summary(recorder);
-  benchmark::Shutdown();
-}
+int main(int argc, char** argv) { return bench::RunWithSummary(argc, argv, Summary); }

@@ -7,30 +7,12 @@
 #include <utility>
 
 #include "memory_host.h"
+#include "zero_corner_reference.h"
 
 namespace matrix {
 namespace {
 
-// The pass as a step-by-step walk: each cell visited in row-major order, and
-// each zero met zeroes the two other corners of the rectangle it spans with
-// every zero after it, every test reading the current value. Its cost grows
-// with the square of the number of zeros; it is the yardstick the pass is
-// held to.
-void StepByStepPass(Tarr& a, int n, int m) {
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < m; ++j) {
-      if (a[i][j] != 0) continue;
-      for (int k = i; k < n; ++k) {
-        for (int l = k == i ? j + 1 : 0; l < m; ++l) {
-          if (a[k][l] == 0) {
-            a[i][l] = 0;
-            a[k][j] = 0;
-          }
-        }
-      }
-    }
-  }
-}
+using reference::StepByStepPass;
 
 using Pass = void (*)(Tarr&, int, int);
 
