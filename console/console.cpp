@@ -95,12 +95,6 @@ void Flush(Channels& c) {
 template <class Convert>
 void PutBytes(Channels& c, const unsigned char* bytes, std::size_t size, Convert convert) {
   if (!c.out.open && !OpenOutput(c)) return;
-  if (size < kBufferSize - c.out.count) {
-    // The common case, an item that fits with room to spare: no write-out.
-    std::transform(bytes, bytes + size, c.out.buffer + c.out.count, convert);
-    c.out.count += size;
-    return;
-  }
   while (size > 0) {
     std::size_t part = std::min(size, kBufferSize - c.out.count);
     std::transform(bytes, bytes + part, c.out.buffer + c.out.count, convert);

@@ -107,9 +107,10 @@ class PosixHost final : public Host {
   bool OpenOutput(StreamKind& kind) override {
     struct stat st;
     if (fstat(STDOUT_FILENO, &st) != 0) return false;
-    output_ = S_ISCHR(st.st_mode) ? TerminalRecoder(STDOUT_FILENO) : nullptr;
+    output_.reset();
     if (S_ISCHR(st.st_mode)) {
       kind = StreamKind::Terminal;
+      output_ = TerminalRecoder(STDOUT_FILENO);
     } else if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
       kind = StreamKind::File;
     } else if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {

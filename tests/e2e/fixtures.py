@@ -69,8 +69,9 @@ def screen_text(raw):
 
 
 def report_pattern(program, kind, message):
-    """The failure report of a program: the two lines and the empty line."""
-    name = re.escape(os.path.basename(program).encode())
+    """The failure report of a program (its path as text or as the file
+    system's bytes): the two lines and the empty line."""
+    name = re.escape(os.path.basename(os.fsencode(program)))
     return re.compile(b"Exception " + kind.encode() + b" in module " + name +
                       rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
                       rb"\.\r\n\r\n\Z")

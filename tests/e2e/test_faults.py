@@ -10,7 +10,6 @@ the command that starts the program (the wine64 loader for a Windows build).
 
 import os
 import pty
-import re
 import shlex
 import shutil
 import subprocess
@@ -142,10 +141,12 @@ class TerminalFaults(unittest.TestCase):
                     env = fixtures.locale_environment(locale)
                     status, screen = run_with_stderr_on_a_terminal(program, b"abc\r\n", env)
                     self.assertEqual(status, 1)
-                    self.assertRegex(screen, report_of(name, "Invalid numeric input"))
+                    pattern = fixtures.report_pattern(program, "EInOutError",
+                                                      "Invalid numeric input")
+                    self.assertRegex(screen, pattern)
                     p = subprocess.run([program], input=b"abc\r\n", capture_output=True,
                                        timeout=20, env=env)
-                    self.assertRegex(p.stderr, report_of(name, "Invalid numeric input"))
+                    self.assertRegex(p.stderr, pattern)
 
 
 def run_with_stderr_on_a_terminal(program, data, env):
@@ -169,12 +170,6 @@ def run_with_stderr_on_a_terminal(program, data, env):
     finally:
         os.close(master)
     return p.returncode, screen
-
-
-def report_of(name, message):
-    """The report pattern for a program file name given as bytes."""
-    pattern = fixtures.report_pattern("x", "EInOutError", message).pattern
-    return pattern.replace(b"module x at", b"module " + re.escape(name) + b" at")
 
 
 if __name__ == "__main__":
