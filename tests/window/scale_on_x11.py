@@ -35,8 +35,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_on_x11 import (CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, TOOLS, WAIT_SECONDS,  # noqa: E402
-                        Display, Failure, check, start_xvfb, wait_for)
+from run_on_x11 import (  # noqa: E402
+    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, TOOLS, WAIT_SECONDS, Display, Failure, check,
+    start_xvfb, wait_for)
 
 FACTORS = (1, 1.25, 1.5, 2)
 # Room for the window at 2x at its place (235, 162) times 2.
@@ -104,7 +105,8 @@ def captions_at(x, window, factor, artefacts):
         check(box is not None, "at %g: %s shows no caption" % (factor, name))
         check(clear[0] <= box[0] and clear[1] <= box[1] and box[2] < clear[2] and
               box[3] < clear[3],
-              "at %g: the caption of %s reaches its edge (ink %s, room %s)" % (factor, name, box, clear))
+              "at %g: the caption of %s reaches its edge (ink %s, room %s)" %
+              (factor, name, box, clear))
         boxes[name] = [box[0] - place[0], box[1] - place[1], box[2] - place[0], box[3] - place[1]]
     return boxes
 

@@ -174,7 +174,8 @@ void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-  [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(FormAccessible), true);
+  [[maybe_unused]] static const bool accessible =
+      (QAccessible::installFactory(FormAccessible), true);
   const form::FormDescription& description = form::kForm1;
   setObjectName(FromUtf8(description.name));
   setWindowTitle(FromWin1251(description.caption));

@@ -551,7 +551,8 @@ void TestForm1::arrowKeysLeaveTheFocusOnAButton_data() {
   QTest::addColumn<int>("key");
   for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
     const std::pair<const char*, Qt::Key> keys[] = {
-        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+        {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
     for (const auto& [name, key] : keys) {
       QTest::newRow(qPrintable(QString("%1 %2").arg(button, name))) << QString(button) << int(key);
     }
@@ -656,11 +657,11 @@ void TestForm1::fontForTheRatio() {
   }
 }
 
-// The frames as the system's group box draws them: the top line one pixel
-// above the middle of a line of text (13 pixels at 1x), the caption's ink
-// from 9 pixels in, the line broken from 7 pixels in to one past the
-// caption's ink (measured on the Win32 window under Wine); an etched frame (a dark line, a light one inside it) whole on all
-// four sides.
+// The frames as the system's group box draws them (measured on the Win32
+// window under Wine): the top line one pixel above the middle of a line of
+// text (13 pixels at 1x), the caption's ink from 9 pixels in, the line broken
+// from 7 pixels in to one past the caption's ink; an etched frame (a dark
+// line, a light one inside it) whole on all four sides.
 void TestForm1::framesAsTheSystemDrawsThem_data() {
   QTest::addColumn<QString>("frame");
   QTest::newRow("GroupBox1") << "GroupBox1";
