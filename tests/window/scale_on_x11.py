@@ -6,17 +6,19 @@ usage: scale_on_x11.py TEXTOPS_PROGRAM ARTEFACT_DIR
 On a private Xvfb server the program is started once for each scale factor
 (QT_SCALE_FACTOR 1, 1.25, 1.5 and 2, as a desktop sets it). The window must
 have the form's client size times the factor; a screenshot of it is left in
-ARTEFACT_DIR as scale-FACTOR.png. In the screenshot, the ink of every caption
-(the dark pixels in its button, or in the band above a frame's first control)
-is measured, and must:
-- be there, and stand clear of its control's edges (inside a button's border,
-  below the window's top, above the frame's first control): not clipped;
+ARTEFACT_DIR as scale-FACTOR.png, with a text typed into the input field. In
+the screenshot, the ink of every caption (the dark pixels in its button, or in
+the band above a frame's first control) and of the typed text is measured,
+and must:
+- be there, and stand clear of its control's edges (inside a button's or the
+  field's border, below the window's top, above the frame's first control):
+  not clipped;
 - be as wide as the 1x caption times the factor, to within WIDTH_TOLERANCE,
   and as high, to within HEIGHT_TOLERANCE: the letters grow with the window
   (letters left at their 1x size stand apart and keep their 1x height);
 - stand where the 1x caption stands times the factor, to within one pixel of
   the form (the factor in device pixels): its centre for a button's caption,
-  its left edge and its middle for a frame's.
+  its left edge and its middle for a frame's caption and the field's text.
 Above 1x the letters are a scalable face standing in for the form's bitmap
 face, so the tolerances hold the difference of the two faces and a pixel of
 rounding either way: the scalable face's letters are 2 to 5 per cent
@@ -65,7 +67,12 @@ CAPTIONS = {
     "Button4": ((8, 112, 297, 17), BUTTON),
     "GroupBox2": ((0, 144, 313, 16), FRAME),
     "Button5": ((8, 184, 297, 17), BUTTON),
+    # The text typed into Edit1, left-aligned inside the field's border.
+    "Edit1": ((8, 16, 297, 21), (BUTTON_BORDER, "left")),
 }
+# Latin letters: xdotool types them with the keyboard's own keys, while it
+# maps a Cyrillic letter to a spare key first, and may lose one at speed.
+TYPED = "Typed 12, OK!"
 
 
 def scaled(value, factor):
@@ -87,12 +94,24 @@ def ink_box(rgb, width, rect):
     return found
 
 
+def type_into_edit1(x, window, factor):
+    """Types TYPED into Edit1, then takes the focus (and the cursor) to Edit2."""
+    left, top, width, height = EDIT1
+    x.click(window, (scaled(left, factor), scaled(top, factor), scaled(width, factor),
+                     scaled(height, factor)))
+    x.type(TYPED)
+    x.key("Tab")
+    x.key("Tab")
+
+
 def captions_at(x, window, factor, artefacts):
     """The ink box of each caption at one factor, relative to its place; checks each is clear."""
     width, height = scaled(CLIENT_SIZE[0], factor), scaled(CLIENT_SIZE[1], factor)
     info = x.window_info(window)
     check(info["size"] == (width, height),
           "at %g: client size %s, not %s" % (factor, info["size"], (width, height)))
+    type_into_edit1(x, window, factor)
+    time.sleep(0.3)  # the field's last paint
     x.screenshot(window, os.path.join(artefacts, "scale-%g.png" % factor))
     rgb = x.pixels(window, (0, 0, width, height))
     boxes = {}
