@@ -97,9 +97,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(LABS_WINDOW)
   # Qt loads the platform plugin that opens the window at run time, out of
   # dpkg-shlibdeps's sight, and Qt's own package only recommends it. The
-  # window's form font comes from fonts-wine; without it Qt picks another.
+  # window's form font and its scalable stand-in come from fonts-wine;
+  # without it Qt picks others. Qt's own texts (the fields' menu) are Russian
+  # under a Russian locale with Qt's translations, English without them.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wine)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-translations-l10n")
 endif()
 
 include(CPack)

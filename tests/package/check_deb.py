@@ -106,7 +106,8 @@ class Control(unittest.TestCase):
                          sorted(["qt6-qpa-plugins"] + [s.strip() for s in shlibs.split(",")]))
         self.assertTrue({"libc6", "libstdc++6", "libqt6core6", "libqt6widgets6"} <=
                         dependency_names(depends), depends)
-        self.assertEqual(dependency_names(field("Recommends")), {"fonts-wine"})
+        self.assertEqual(dependency_names(field("Recommends")),
+                         {"fonts-wine", "qt6-translations-l10n"})
 
 
 class Installed(unittest.TestCase):

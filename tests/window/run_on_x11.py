@@ -69,12 +69,14 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         time.sleep(0.05)
 
 
-def start_xvfb(log):
+def start_xvfb(log, screen="640x480"):
     """Starts Xvfb on a display it chooses itself; returns (process, display)."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-         "-dpi", "96", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
+         # -noreset: a program that connects while the server resets after
+         # its last client left would lose its connection.
+         "-dpi", "96", "-nolisten", "tcp", "-noreset"],
         pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:

@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
-#include <QFont>
-#include <QFontDatabase>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QString>
 #include <QValidator>
 #include <limits>
@@ -13,6 +15,7 @@
 #include "cp1251.h"
 #include "form.h"
 #include "form_logic.h"
+#include "form_look.h"
 
 TForm1* Form1 = nullptr;
 
@@ -20,20 +23,36 @@ namespace {
 
 using ClickHandler = void (TForm1::*)(QObject*);
 
-// Debian's fonts-wine ships a free "MS Sans Serif" with Cyrillic letters.
-// Without it Qt substitutes a font of its own choice for the family.
-constexpr char kFormFontFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
-
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont FormFont(const form::FontDescription& description) {
-  // Loaded once: the font database keeps it for the rest of the process.
-  [[maybe_unused]] static const int fontFile = QFontDatabase::addApplicationFont(kFormFontFile);
-  QFont font(FromUtf8(description.name));
-  font.setPixelSize(-description.height);  // the stored height counts pixels at 96 DPI
-  return font;
+// The arrow keys do nothing on a push button, as on the system's own
+// buttons in a window; Qt's would move the focus along the tab order.
+class ArrowKeysStay final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+// A screen reader announces the form as a window: Qt would expose a plain
+// top-level widget as a client area (a "filler").
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(TForm1::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
 // Keeps the edit a single line, as the system's single-line edit is: of a
@@ -99,6 +118,15 @@ void CreateControls(TForm1* window, const form::FormDescription& description) {
   for (const form::ControlDescription& control : description.controls) {
     CreateControl(control, Control<QWidget>(window, control.parent));
   }
+  // The form owns the frames' style and the buttons' key filter; made after
+  // the controls, they go after them when the form is destroyed.
+  auto* frameStyle = new FrameStyle(description.font);
+  frameStyle->setParent(window);
+  auto* arrowKeys = new ArrowKeysStay(window);
+  for (QGroupBox* frame : window->findChildren<QGroupBox*>()) frame->setStyle(frameStyle);
+  for (QPushButton* button : window->findChildren<QPushButton*>()) {
+    button->installEventFilter(arrowKeys);
+  }
   QWidget* previous = nullptr;
   for (const form::ControlDescription* control : form::TabSequence(description)) {
     QWidget* widget = Control<QWidget>(window, control->name);
@@ -124,7 +152,13 @@ class LineEditField final : public form::TextField {
  public:
   explicit LineEditField(QLineEdit* edit) : edit_(edit) {}
   std::string Text() const override { return ToWin1251(edit_->text()); }
-  void SetText(std::string_view text) override { edit_->setText(FromWin1251(text)); }
+
+  // The field shows the start of the text it is given, as the system's edit
+  // does; Qt's would put the cursor at the end and show that.
+  void SetText(std::string_view text) override {
+    edit_->setText(FromWin1251(text));
+    edit_->setCursorPosition(0);
+  }
 
  private:
   QLineEdit* edit_;
@@ -140,10 +174,12 @@ void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  [[maybe_unused]] static const bool accessible =
+      (QAccessible::installFactory(FormAccessible), true);
   const form::FormDescription& description = form::kForm1;
   setObjectName(FromUtf8(description.name));
   setWindowTitle(FromWin1251(description.caption));
-  setFont(FormFont(description.font));
+  KeepFormFontScaled(this, description.font);
   move(description.left, description.top);
   resize(description.clientWidth, description.clientHeight);
   CreateControls(this, description);

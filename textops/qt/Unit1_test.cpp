@@ -3,22 +3,31 @@
 #include "Unit1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QFontDatabase>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
+#include "application.h"
 #include "cp1251.h"
 #include "form.h"
+#include "form_look.h"
 
 namespace {
 
@@ -132,6 +141,18 @@ class TestForm1 : public QObject {
   void pasteKeepsTheFirstLine_data();
   void pasteKeepsTheFirstLine();
   void button4SetsEdit2Once();
+  void resultShowsItsStart_data();
+  void resultShowsItsStart();
+  void arrowKeysLeaveTheFocusOnAButton_data();
+  void arrowKeysLeaveTheFocusOnAButton();
+  void arrowKeysMoveTheCursorInAField();
+  void exposedAsAWindow();
+  void toolkitTextsFollowTheLocale_data();
+  void toolkitTextsFollowTheLocale();
+  void fontForTheRatio_data();
+  void fontForTheRatio();
+  void framesAsTheSystemDrawsThem_data();
+  void framesAsTheSystemDrawsThem();
 
  private:
   QPushButton* ButtonNamed(const QString& name) const;
@@ -493,6 +514,200 @@ void TestForm1::button4SetsEdit2Once() {
   Click(form_->Button4);
   QCOMPARE(changes.count(), 1);
   QCOMPARE(form_->Edit2->text(), numbers);
+}
+
+// A result longer than the field shows its start, as the system's edit shows
+// a text it is given, whichever button set it.
+void TestForm1::resultShowsItsStart_data() {
+  QTest::addColumn<QString>("edit1");
+  QTest::addColumn<QString>("button");
+  QTest::newRow("Button2") << QString("a1 ").repeated(200) << "Button2";
+  QString words;
+  for (int n = 1; n <= 100; ++n) words += QString("w%1 ").arg(n);
+  QTest::newRow("Button3") << words + "." << "Button3";
+  QTest::newRow("Button4") << QString("12 ").repeated(200) << "Button4";
+}
+
+void TestForm1::resultShowsItsStart() {
+  QFETCH(QString, edit1);
+  QFETCH(QString, button);
+  QApplication::clipboard()->setText(edit1);
+  Click(form_->Edit1);
+  Key(Qt::Key_V, QString(), Qt::ControlModifier);
+  Click(ButtonNamed(button));
+  QLineEdit* edit2 = form_->Edit2;
+  QVERIFY(edit2->fontMetrics().horizontalAdvance(edit2->text()) > edit2->width());
+  QCOMPARE(edit2->cursorPosition(), 0);
+  // The cursor at the start stands at the field's left edge: the text is not
+  // scrolled.
+  const int cursor = edit2->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+  QVERIFY2(cursor < 8, qPrintable(QString::number(cursor)));
+}
+
+// The arrow keys on a button leave the focus where it is, as on the system's
+// own buttons.
+void TestForm1::arrowKeysLeaveTheFocusOnAButton_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+        {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}};
+    for (const auto& [name, key] : keys) {
+      QTest::newRow(qPrintable(QString("%1 %2").arg(button, name))) << QString(button) << int(key);
+    }
+  }
+}
+
+void TestForm1::arrowKeysLeaveTheFocusOnAButton() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  TabTo(ButtonNamed(button));
+  QCOMPARE(QApplication::focusWidget(), ButtonNamed(button));
+  Key(Qt::Key(key));
+  QCOMPARE(QApplication::focusWidget(), ButtonNamed(button));
+  QCOMPARE(form_->Edit2->text(), QString());  // and click nothing
+}
+
+void TestForm1::arrowKeysMoveTheCursorInAField() {
+  TypeInto(form_->Edit1, "abc");
+  Key(Qt::Key_Left);
+  Key(Qt::Key_Left);
+  QCOMPARE(form_->Edit1->cursorPosition(), 1);
+  Key(Qt::Key_Down);
+  QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+}
+
+// A screen reader announces the form as a window (AT-SPI's "frame") under
+// its caption, not as a filler.
+void TestForm1::exposedAsAWindow() {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("Лабораторная 8"));
+  QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(form_->Edit1);
+  QVERIFY(edit1 != nullptr);
+  QCOMPARE(edit1->role(), QAccessible::EditableText);
+}
+
+// The fields' context menu: Russian from Qt's translations under a Russian
+// locale (the shortcut after the tab is a key's name), Qt's English under
+// any other.
+void TestForm1::toolkitTextsFollowTheLocale_data() {
+  const QStringList english = {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QStringList>("texts");  // empty: each a Russian one
+  QTest::newRow("ru_RU") << "ru_RU" << QStringList();
+  QTest::newRow("ru_UA") << "ru_UA" << QStringList();
+  QTest::newRow("de_DE") << "de_DE" << english;
+  QTest::newRow("uk_UA") << "uk_UA" << english;
+  QTest::newRow("C") << "C" << english;
+}
+
+void TestForm1::toolkitTextsFollowTheLocale() {
+  QFETCH(QString, locale);
+  QFETCH(QStringList, texts);
+  TranslateToolkit(QLocale(locale));
+  const std::unique_ptr<QMenu> menu(form_->Edit1->createStandardContextMenu());
+  TranslateToolkit(QLocale::c());
+  QStringList seen;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) seen << action->text().section('\t', 0, 0);
+  }
+  if (!texts.isEmpty()) {
+    QCOMPARE(seen, texts);
+    return;
+  }
+  QCOMPARE(seen.size(), 7);
+  for (const QString& text : seen) {
+    bool cyrillic = false;
+    for (const QChar character : text) {
+      QVERIFY2(character.script() != QChar::Script_Latin, qPrintable(text));
+      cyrillic = cyrillic || character.script() == QChar::Script_Cyrillic;
+    }
+    QVERIFY2(cyrillic, qPrintable(text));
+  }
+}
+
+// The form's bitmap face at a ratio of 1; at any other ratio a scalable face
+// of the same character height, which Qt can draw larger.
+void TestForm1::fontForTheRatio_data() {
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QString>("family");
+  QTest::addColumn<bool>("scalable");
+  QTest::newRow("1") << 1.0 << "MS Sans Serif" << false;
+  QTest::newRow("1.25") << 1.25 << "Tahoma" << true;
+  QTest::newRow("1.5") << 1.5 << "Tahoma" << true;
+  QTest::newRow("2") << 2.0 << "Tahoma" << true;
+  QTest::newRow("0.75") << 0.75 << "Tahoma" << true;
+}
+
+void TestForm1::fontForTheRatio() {
+  QFETCH(qreal, ratio);
+  QFETCH(QString, family);
+  QFETCH(bool, scalable);
+  const QFont font = FormFont(form::kForm1.font, ratio);
+  QCOMPARE(font.family(), family);
+  QCOMPARE(font.pixelSize(), -form::kForm1.font.height);
+  // With the fonts-wine files at hand, the faces are the real ones.
+  if (QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+    const QString drawn = QFontInfo(font).family();
+    QCOMPARE(drawn, family);
+    QCOMPARE(QFontDatabase::isSmoothlyScalable(drawn), scalable);
+  }
+}
+
+// The frames as the system's group box draws them (measured on the Win32
+// window under Wine): the top line one pixel above the middle of a line of
+// text (13 pixels at 1x), the caption's ink from 9 pixels in, the line broken
+// from 7 pixels in to one past the caption's ink; an etched frame (a dark
+// line, a light one inside it) whole on all four sides.
+void TestForm1::framesAsTheSystemDrawsThem_data() {
+  QTest::addColumn<QString>("frame");
+  QTest::newRow("GroupBox1") << "GroupBox1";
+  QTest::newRow("RadioGroup1") << "RadioGroup1";
+  QTest::newRow("GroupBox2") << "GroupBox2";
+}
+
+void TestForm1::framesAsTheSystemDrawsThem() {
+  QFETCH(QString, frame);
+  QWidget* widget = FieldNamed(frame.toStdString());
+  const QImage image = widget->grab().toImage();
+  const int right = image.width() - 2;
+  const int bottom = image.height() - 2;
+  const int top = 5;
+  const QRgb dark = widget->palette().dark().color().rgb();
+  const QRgb light = widget->palette().light().color().rgb();
+  auto is = [&](int x, int y, QRgb colour) { return image.pixel(x, y) == colour; };
+
+  // The caption's ink: darker than the frame's lines.
+  int inkLeft = image.width();
+  int inkRight = -1;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < qGray(dark) - 40) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+    }
+  }
+  QCOMPARE(inkLeft, 9);
+  for (int x = 0; x <= right; ++x) {
+    const bool broken = x >= 7 && x <= inkRight + 1;
+    QVERIFY2(is(x, top, dark) != broken, qPrintable(QString("top line at x %1").arg(x)));
+    if (x >= 1 && x < right) {
+      QVERIFY2(is(x, top + 1, light) != broken, qPrintable(QString("top line at x %1").arg(x)));
+    }
+    QVERIFY2(is(x, bottom, dark) && is(x + 1, bottom + 1, light),
+             qPrintable(QString("bottom line at x %1").arg(x)));
+  }
+  for (int y = top; y <= bottom; ++y) {
+    QVERIFY2(is(0, y, dark) && is(right, y, dark), qPrintable(QString("sides at y %1").arg(y)));
+    QVERIFY2(is(right + 1, y + 1, light), qPrintable(QString("right side at y %1").arg(y)));
+    if (y > top && y < bottom) {
+      QVERIFY2(is(1, y, light), qPrintable(QString("left side at y %1").arg(y)));
+    }
+  }
 }
 
 QTEST_MAIN(TestForm1)

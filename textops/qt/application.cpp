@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +73,18 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
   ReleaseStartupMessages();
+  TranslateToolkit(QLocale::system());
   return application;
+}
+
+void TranslateToolkit(const QLocale& locale) {
+  static QTranslator translator;
+  QCoreApplication::removeTranslator(&translator);
+  if (locale.language() != QLocale::Russian) return;
+  // qtbase_ru holds the texts of the widgets and the standard buttons.
+  if (translator.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&translator);
+  }
 }
 
 QString ProgramFilePath() {

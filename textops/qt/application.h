@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -13,6 +14,14 @@
 // because no display is available, writes one line saying so to standard
 // error and ends the program with exit status 1; Qt alone would abort.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
+
+// The texts that Qt draws itself (the fields' context menu, the buttons of
+// its boxes) in Russian under a Russian locale, from Qt's own translations
+// (Debian's qt6-translations-l10n), and in Qt's English under any other: the
+// program speaks Russian, and a third language would be out of place.
+// CreateApplication calls it for the system's locale; a later call replaces
+// what an earlier one installed.
+void TranslateToolkit(const QLocale& locale);
 
 // The program file's path under the name the program was started by (its
 // first argument), not the file a symbolic link leads to.

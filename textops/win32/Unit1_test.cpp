@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "application.h"
@@ -737,6 +738,46 @@ void AltF4ClosesTheWindow() {
 
 // The system menu's Close sends the window this command. (Driving the menu
 // itself by keys under Wine chose another item, so the command is posted.)
+// The arrow keys on a button leave the focus where it is and click nothing;
+// the Qt window does the same.
+void ArrowKeysLeaveTheFocusOnAButton() {
+  auto form = OpenForm();
+  for (HWND button : {form->Button1, form->Button2, form->Button3, form->Button4, form->Button5}) {
+    for (const UINT key : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+      TabTo(button);
+      Key(key);
+      Check(GetFocus() == button, NameOf(*form, button) + ": an arrow key moved the focus to " +
+                                      NameOf(*form, GetFocus()));
+    }
+  }
+  CheckText(TextOf(form->Edit2), L"", "Edit2 after the arrow keys");
+}
+
+// A result longer than the field shows its start, whichever button set it;
+// the Qt window does the same.
+void ResultShowsItsStart() {
+  std::wstring words;
+  for (int n = 1; n <= 100; ++n) words += L"w" + std::to_wstring(n) + L" ";
+  std::wstring pairs;
+  std::wstring numbers;
+  for (int n = 0; n < 200; ++n) {
+    pairs += L"a1 ";
+    numbers += L"12 ";
+  }
+  auto form = OpenForm();
+  const std::pair<HWND, std::wstring> rows[] = {
+      {form->Button2, pairs}, {form->Button3, words + L"."}, {form->Button4, numbers}};
+  for (const auto& [button, text] : rows) {
+    SendMessageW(form->Edit2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+    SetText(form->Edit1, text);
+    PressButton(button, Press::Mouse);
+    Check(TextOf(form->Edit2).size() > 100, NameOf(*form, button) + ": a short result");
+    // Of a single-line edit, EM_GETFIRSTVISIBLELINE gives the first character shown.
+    CheckEqual(SendMessageW(form->Edit2, EM_GETFIRSTVISIBLELINE, 0, 0), 0,
+               NameOf(*form, button) + ": the first character shown");
+  }
+}
+
 void SystemMenuCloseClosesTheWindow() {
   auto form = OpenForm();
   Form1 = form.get();
@@ -794,6 +835,8 @@ int main(int argc, char* argv[]) {
   Run("fields have no length limit", FieldsHaveNoLengthLimit);
   Run("real clicks reach the buttons under the frame", RealClicksReachTheButtonsUnderTheFrame);
   Run("paste keeps the first line", PasteKeepsTheFirstLine);
+  Run("arrow keys leave the focus on a button", ArrowKeysLeaveTheFocusOnAButton);
+  Run("a result shows its start", ResultShowsItsStart);
   Run("Alt+F4 closes the window", AltF4ClosesTheWindow);
   Run("the system menu's Close closes the window", SystemMenuCloseClosesTheWindow);
   if (failures != 0) {
