@@ -6,9 +6,11 @@
 // The program's module (<name>.js, its <name>.wasm beside it) is given the
 // three stream functions of web/console-module.md: reads and writes go to
 // file descriptors 0, 1 and 2 synchronously, so the program never suspends,
-// and a stream's kind is what the system says of the descriptor.
+// and a stream's kind is what the system says of the descriptor. The Node is
+// the one first on PATH; any from 16 on will do.
 import fs from 'node:fs';
 import path from 'node:path';
+import tty from 'node:tty';
 
 const [program, ...rest] = process.argv.slice(2);
 if (!program || rest.length > 0) {
@@ -43,7 +45,13 @@ function labsRead(max) {
   return buffer.subarray(0, got);
 }
 
+// A terminal is shown the dialogue in UTF-8, as the POSIX host shows it in
+// the locale's set; a file or a pipe takes code page 866 as it is.
+const cp866 = new TextDecoder('ibm866');
+const onTerminal = [false, tty.isatty(1), tty.isatty(2)];
+
 function labsWrite(fd, bytes) {
+  if (onTerminal[fd]) bytes = Buffer.from(cp866.decode(bytes), 'utf8');
   for (let done = 0; done < bytes.length;) {
     done += retrying(() => fs.writeSync(fd, bytes, done, bytes.length - done));
   }
