@@ -9,10 +9,12 @@
 //                           //   one; empty = end of input; a rejection or a throw
 //                           //   = a refused read. While a promise is pending the
 //                           //   program waits in its read (Asyncify, main thread).
-//     labsWrite(fd, bytes), // fd 1 or 2: synchronous; bytes a fresh Uint8Array,
-//                           //   code page 866 with CR LF as the program wrote
-//                           //   them (fd 1: its 128-byte write-outs); a throw =
-//                           //   a refused write.
+//     labsWrite(fd, bytes), // fd 1 or 2: synchronous; bytes a Uint8Array view
+//                           //   of the program's memory, valid until labsWrite
+//                           //   returns (decode or copy it there): code page
+//                           //   866 with CR LF as the program wrote them (fd 1:
+//                           //   its 128-byte write-outs); a throw = a refused
+//                           //   write.
 //     labsStreamKind(fd),   // fd 0, 1, 2: 'terminal' | 'file' | 'pipe'; a page
 //                           //   says 'terminal' (every step is written out
 //                           //   before the program waits).
@@ -63,7 +65,9 @@ mergeInto(LibraryManager.library, {
   labs_write__deps: ['$labsErrorNumber'],
   labs_write: function(fd, buffer, size, error) {
     try {
-      Module['labsWrite'](fd, HEAPU8.slice(buffer, buffer + size));
+      // A view, not a copy: a copy of every write-out costs a long output
+      // (10^6 numbers) a quarter of its time in allocation and collection.
+      Module['labsWrite'](fd, HEAPU8.subarray(buffer, buffer + size));
     } catch (e) {
       return labsErrorNumber(e, error);
     }

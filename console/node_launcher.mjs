@@ -118,7 +118,12 @@ const onTerminal = [false, tty.isatty(1), tty.isatty(2)];
 function labsWrite(fd, bytes) {
   if (onTerminal[fd]) bytes = Buffer.from(cp866.decode(bytes), 'utf8');
   for (let done = 0; done < bytes.length;) {
-    done += retrying(() => fs.writeSync(fd, bytes, done, bytes.length - done));
+    try {
+      done += fs.writeSync(fd, bytes, done, bytes.length - done);
+    } catch (error) {
+      if (error.code !== 'EAGAIN' && error.code !== 'EINTR') throw error;
+      Atomics.wait(pause, 0, 0, 1);
+    }
   }
 }
 
@@ -134,6 +139,14 @@ function labsStreamKind(fd) {
 // that no package.json has to say so. The .wasm is handed over as bytes in
 // place of the loader's fetch, and locateFile keeps the loader from resolving
 // the .wasm's URL against its own, a data: URL.
+// A failure of the launcher or of the module's runtime (not a failure report
+// of the program) is told in one line and ends with a status no program
+// gives; the loader's source, a data: URL, stays out of the message.
+process.on('uncaughtException', (error) => {
+  process.stderr.write(`node_launcher: ${program}: ${error && error.message || error}\n`);
+  process.exit(70);
+});
+
 const loader = fs.readFileSync(program);
 const wasmBinary = fs.readFileSync(path.join(path.dirname(program),
                                              path.basename(program, '.js') + '.wasm'));
