@@ -43,7 +43,8 @@ std::vector<const ControlDescription*> ChildrenByTabOrder(const FormDescription&
   for (const ControlDescription& control : form.controls) {
     if (control.parent == parent) children.push_back(&control);
   }
-  // Not std::ranges: Emscripten's libc++ 14 lacks its stable_sort and find.
+  // The classic algorithms, not their std::ranges forms, which the WebAssembly
+  // build's standard library (libc++ 14) lacks.
   std::stable_sort(children.begin(), children.end(),
                    [](const ControlDescription* a, const ControlDescription* b) {
                      return a->tabOrder < b->tabOrder;
