@@ -29,6 +29,12 @@ const terminal = new Terminal({
   theme: { background: '#000000', foreground: '#c0c0c0' },
 });
 
+// Ctrl+V pastes, as in a Windows console: the key goes to the browser, whose
+// paste xterm.js then hands on as typed text, instead of becoming the
+// control character ^V.
+terminal.attachCustomKeyEventHandler((event) =>
+  !(event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'KeyV'));
+
 const statusLine = document.getElementById('status');
 const restartButton = document.getElementById('restart');
 

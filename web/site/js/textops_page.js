@@ -127,6 +127,13 @@ function keepTabOrder(client, sequence) {
   });
 }
 
+// A click outside the modal box, on the disabled window, leaves the focus in the box.
+function keepFocusInBox(box) {
+  box.addEventListener('mousedown', (event) => {
+    if (event.target === box) event.preventDefault();
+  });
+}
+
 function showErrorBox(caption, text) {
   const box = document.getElementById('error-box');
   const focus = document.activeElement;
@@ -163,6 +170,7 @@ function layOut(form, textops) {
       if (result.errorBoxText !== null) showErrorBox(form.applicationTitle, result.errorBoxText);
     });
   });
+  keepFocusInBox(document.getElementById('error-box'));
   const sequence = form.tabSequence.map((name) => elements.get(name));
   keepTabOrder(client, sequence);
   frame.hidden = false;
