@@ -181,6 +181,7 @@ async function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const textops = new TextopsModule(await createTextops());
   layOut(textops.formDescription(kProgramFile), textops);
+  performance.mark('labs-window-ready'); // for the first-prompt benchmark
   document.body.dataset.ready = 'true';
 }
 
