@@ -169,6 +169,22 @@ describe('the console page', () => {
     await page.close();
   });
 
+  test('Backspace goes back over the end of a wrapped screen line', async () => {
+    const { turns } = terminalDialogue('maxfind');
+    const page = await openPage('console.html?program=maxfind');
+    await waitForScreen(page, turns[0].screen, 'reading');
+    // The prompt and 60 ones fill the 80 columns and wrap; 15 Backspaces
+    // take back the wrapped part and more.
+    await page.keyboard.insertText('1'.repeat(60));
+    for (let i = 0; i < 15; i += 1) await page.keyboard.press('Backspace');
+    await page.keyboard.type('2');
+    await waitForScreen(page, asScreen(`${turns[0].text}${'1'.repeat(45)}2`), 'reading');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('body[data-state=ended]', kWait);
+    assert.match(await screenOf(page), /^Invalid numeric input\.$/m, '45 ones and a 2 overflow');
+    await page.close();
+  });
+
   test('pasted lines arrive as typed lines, each after its prompt', async () => {
     const context = await browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);

@@ -49,7 +49,7 @@ function say(text) {
 
 // What the program is doing, on the page for whoever watches it (the tests):
 // 'loading', 'running', 'reading' (waiting for a line, its output on the
-// screen), 'ended'.
+// screen), 'ended', or 'failed' (it could not start).
 function setState(state) {
   document.body.dataset.state = state;
 }
