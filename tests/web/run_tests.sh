@@ -7,9 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-scripts/deps browser
-# npm comes with the machine's Node.js; Debian's nodejs has it apart.
-command -v npm >/dev/null || scripts/deps npm
+scripts/deps web
 # playwright-core as the lockfile pins it (no browser download: it drives
 # Debian's Chromium).
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
