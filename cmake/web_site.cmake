@@ -7,8 +7,8 @@ if(EXISTS ${WEB}/site)
   file(COPY ${WEB}/site/ DESTINATION ${SITE})
 endif()
 
-# web/vendor.txt: "<path under web/node_modules> <path under the site>" a
-# line; '#' starts a comment.
+# web/vendor.txt: "<path under web/node_modules, or an absolute path> <path
+# under the site>" a line; '#' starts a comment.
 if(EXISTS ${WEB}/vendor.txt)
   file(STRINGS ${WEB}/vendor.txt lines)
   foreach(line IN LISTS lines)
@@ -24,12 +24,16 @@ if(EXISTS ${WEB}/vendor.txt)
     endif()
     list(GET words 0 source)
     list(GET words 1 destination)
-    if(NOT EXISTS ${WEB}/node_modules/${source})
-      message(FATAL_ERROR "web/node_modules/${source} is missing: run 'npm ci' in web/")
+    # An absolute path is a file of a Debian package (scripts/deps installs it).
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${WEB}/node_modules/${source})
+    endif()
+    if(NOT EXISTS ${source})
+      message(FATAL_ERROR "${source} is missing: run 'npm ci' in web/, or scripts/deps web")
     endif()
     get_filename_component(folder ${SITE}/${destination} DIRECTORY)
     file(MAKE_DIRECTORY ${folder})
-    file(COPY_FILE ${WEB}/node_modules/${source} ${SITE}/${destination})
+    file(COPY_FILE ${source} ${SITE}/${destination})
   endforeach()
 endif()
 
