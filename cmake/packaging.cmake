@@ -12,6 +12,13 @@
 #            dpkg-shlibdeps
 #   Windows: labs-<version>-windows-x86.zip (windows-x64 for a 64-bit build),
 #            one folder holding the statically linked programs and readme.txt
+#   Web:     labs-<version>-web.zip, the site folder (web.cmake)
+# The web build installs and packs its site folder alone (web.cmake).
+if(EMSCRIPTEN)
+  include(CPack)
+  return()
+endif()
+
 if(WIN32)
   set(LABS_PROGRAM_DESTINATION .)
 else()

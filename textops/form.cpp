@@ -43,7 +43,12 @@ std::vector<const ControlDescription*> ChildrenByTabOrder(const FormDescription&
   for (const ControlDescription& control : form.controls) {
     if (control.parent == parent) children.push_back(&control);
   }
-  std::ranges::stable_sort(children, {}, &ControlDescription::tabOrder);
+  // The classic algorithms, not their std::ranges forms, which the WebAssembly
+  // build's standard library (libc++ 14) lacks.
+  std::stable_sort(children.begin(), children.end(),
+                   [](const ControlDescription* a, const ControlDescription* b) {
+                     return a->tabOrder < b->tabOrder;
+                   });
   return children;
 }
 
@@ -77,7 +82,9 @@ const FormDescription kForm1 = {
 bool TakesFocus(ControlKind kind) { return kind == Edit || kind == Button; }
 
 const ControlDescription* FindControl(const FormDescription& form, std::string_view name) {
-  const auto found = std::ranges::find(form.controls, name, &ControlDescription::name);
+  const auto found =
+      std::find_if(form.controls.begin(), form.controls.end(),
+                   [name](const ControlDescription& control) { return control.name == name; });
   return found == form.controls.end() ? nullptr : &*found;
 }
 

@@ -21,8 +21,9 @@ The text is converted to code page 866, the console's code page, for standard
 input and output. On a terminal the programs show the text in the character set
 of their locale (UTF-8 for the plain C/POSIX locale), so a pty run expects the
 screen in that set; a locale the system lacks is made with localedef into a
-private folder (LOCPATH). In stderr, {program} stands for the program's file name and
-{hex8} for any eight upper-case hexadecimal digits (the report's location).
+private folder (LOCPATH). In stderr, {program} stands for the module the
+report names (module_name) and {hex8} for any eight upper-case hexadecimal
+digits (the report's location).
 
 A dialogue section lists turns for a program whose standard output is a
 terminal: '< text' waits until the screen ends with text (the program must
@@ -68,10 +69,18 @@ def screen_text(raw):
     return _CSI.sub(replace, raw).decode("utf-8", "replace").encode(ENCODING, "replace")
 
 
+def module_name(program):
+    """The module a program's failure report names (its path as text or as
+    the file system's bytes): its file name; for a web program, a WebAssembly
+    module started through its loader <name>.js, the name without the .js."""
+    name = os.path.basename(os.fsencode(program))
+    return name[:-3] if name.endswith(b".js") else name
+
+
 def report_pattern(program, kind, message):
     """The failure report of a program (its path as text or as the file
     system's bytes): the two lines and the empty line."""
-    name = re.escape(os.path.basename(os.fsencode(program)))
+    name = re.escape(module_name(program))
     return re.compile(b"Exception " + kind.encode() + b" in module " + name +
                       rb" at [0-9A-F]{8}\.\r\n" + re.escape(message.encode()) +
                       rb"\.\r\n\r\n\Z")
@@ -295,7 +304,7 @@ def check(exe, fixture, mode):
         out, err, status = run_pipe(exe, fixture, to_file=(mode == "file"))
     if out != expected:
         problems.append(describe_difference("stdout", expected, out, encoding))
-    if not fixture.stderr_pattern(os.path.basename(exe)).match(err):
+    if not fixture.stderr_pattern(os.fsdecode(module_name(exe))).match(err):
         problems.append(f"stderr: got {err!r}")
     if status != fixture.status:
         problems.append(f"exit status: expected {fixture.status}, got {status}")

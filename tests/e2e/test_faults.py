@@ -5,7 +5,8 @@
 
 Whatever the program wrote before a fault is intact, the report on standard
 error is well formed, and the exit status is 1. LABS_LAUNCHER, when set, is
-the command that starts the program (the wine64 loader for a Windows build).
+the command that starts the program (the wine64 loader for a Windows build,
+the Node launcher for a web one).
 """
 
 import os
@@ -29,6 +30,10 @@ LAUNCHER = shlex.split(os.environ.get("LABS_LAUNCHER", ""))
 # own files before the program starts, and the process's system calls are the
 # launcher's.
 UNIX_DESCRIPTORS = "standard streams are the launcher's descriptors"
+# A launcher is wine, whose programs report Windows' error numbers, or Node
+# with a web program (console/node_launcher.mjs), whose host reports the
+# POSIX numbers Node hands it.
+WINDOWS = bool(LAUNCHER) and "wine" in os.path.basename(LAUNCHER[0])
 AUTHOR = "Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.\r\n".encode("cp866")
 PROMPT = "Введите количество элементов n=".encode("cp866")
 
@@ -62,7 +67,7 @@ class StreamFaults(unittest.TestCase):
         self.assertEqual(p.returncode, 1)  # not ended by a signal
         # The system's own number: EPIPE on Linux; on Windows ERROR_NO_DATA,
         # which wine gives as ERROR_PIPE_NOT_CONNECTED.
-        self.assertRegex(p.stderr, report("I/O error 233" if LAUNCHER else "I/O error 32"))
+        self.assertRegex(p.stderr, report("I/O error 233" if WINDOWS else "I/O error 32"))
 
     @unittest.skipIf(LAUNCHER, UNIX_DESCRIPTORS)
     def test_closed_standard_input(self):

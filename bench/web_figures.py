@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Figures of the web edition, printed, never judged:
+
+    web_figures.py --site SITE --native-maxfind M [--count N]
+
+  the web maxfind under the Node launcher against the native maxfind on the
+      same file of N values (10^6 by default), standard output to a file, one
+      run each, alternately twice: wall, user and system time, and the ratio
+      of the wall times beside its goal; the two must write the same bytes;
+  each program's download, its loader (.js) and module (.wasm) in the site's
+      programs/, raw and gzipped (level 9, as a server would send it), beside
+      the goal of 100 KB gzipped.
+"""
+
+import argparse
+import gzip
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAUNCHER = os.path.join(HERE, "..", "console", "node_launcher.mjs")
+GOALS = []
+
+
+def run_once(command, input_path):
+    """Wall, user and system seconds of one run, and its standard output."""
+    with open(input_path, "rb") as stdin, tempfile.TemporaryFile() as out:
+        start = time.perf_counter()
+        p = subprocess.Popen(command, stdin=stdin, stdout=out)
+        _, status, usage = os.wait4(p.pid, 0)
+        wall = time.perf_counter() - start
+        if os.waitstatus_to_exitcode(status) != 0:
+            raise RuntimeError(f"{command} ended with status {os.waitstatus_to_exitcode(status)}")
+        out.seek(0)
+        return {"wall": wall, "user": usage.ru_utime, "system": usage.ru_stime,
+                "output": out.read()}
+
+
+def maxfind_web_against_native(args, folder):
+    rng = random.Random(1)
+    path = os.path.join(folder, "values.txt")
+    values = " ".join(str(rng.randint(-2**31, 2**31 - 1)) for _ in range(args.count))
+    with open(path, "wb") as f:
+        f.write(f"{args.count}\r\n{values}\r\n\r\n".encode())
+    programs = [("native maxfind", [args.native_maxfind]),
+                ("web maxfind (Node)", ["node", LAUNCHER,
+                                        os.path.join(args.site, "programs", "maxfind.js")])]
+    runs = {name: [] for name, _ in programs}
+    # Alternately, so that a change in the machine's load meets both.
+    for _ in range(2):
+        for name, command in programs:
+            runs[name].append(run_once(command, path))
+    outputs = {run["output"] for name in runs for run in runs[name]}
+    if len(outputs) != 1:
+        raise RuntimeError("the web and the native maxfind wrote different bytes")
+    print(f"\nmaxfind on {args.count} values, standard input and output files, "
+          f"{len(outputs.pop())} output bytes")
+    print(f"  {'program':24} {'run':>4} {'wall ms':>9} {'user ms':>9} {'system ms':>9}")
+    for name, rs in runs.items():
+        for i, r in enumerate(rs, 1):
+            print(f"  {name:24} {i:4} {r['wall'] * 1000:9.1f} {r['user'] * 1000:9.1f} "
+                  f"{r['system'] * 1000:9.1f}")
+    for i in range(2):
+        web, native = runs["web maxfind (Node)"][i], runs["native maxfind"][i]
+        GOALS.append((f"web / native maxfind, wall time, run {i + 1}",
+                      web["wall"] / native["wall"], 3.0))
+
+
+def download_sizes(args):
+    folder = os.path.join(args.site, "programs")
+    names = sorted(n[:-5] for n in os.listdir(folder) if n.endswith(".wasm"))
+    print("\neach program's download (KB = 1000 bytes)")
+    print(f"  {'program':10} {'.js':>8} {'.wasm':>8} {'raw':>8} {'.js gz':>8} {'.wasm gz':>9} "
+          f"{'gzipped':>8}")
+    for name in names:
+        raw, packed = [], []
+        for ext in (".js", ".wasm"):
+            with open(os.path.join(folder, name + ext), "rb") as f:
+                data = f.read()
+            raw.append(len(data))
+            packed.append(len(gzip.compress(data, 9)))
+        print(f"  {name:10} {raw[0] / 1000:8.1f} {raw[1] / 1000:8.1f} {sum(raw) / 1000:8.1f} "
+              f"{packed[0] / 1000:8.1f} {packed[1] / 1000:9.1f} {sum(packed) / 1000:8.1f}")
+        GOALS.append((f"{name} download, gzipped KB", sum(packed) / 1000, 100.0))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--native-maxfind", required=True)
+    parser.add_argument("--count", type=int, default=1_000_000)
+    args = parser.parse_args(argv[1:])
+    with tempfile.TemporaryDirectory() as folder:
+        maxfind_web_against_native(args, folder)
+    download_sizes(args)
+    print(f"\n{'figure':46} {'measured':>9}   goal")
+    for what, measured, goal in GOALS:
+        print(f"  {what:44} {measured:9.2f}   <= {goal:g}"
+              f"{'' if measured <= goal else '   (above the goal)'}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

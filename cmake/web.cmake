@@ -1,0 +1,59 @@
+# The web build (Emscripten): every program a WebAssembly module with its
+# loader, an ES module the page or the Node launcher calls; the site folder
+# that serves them with the page; its archive.
+#
+#   build/web/site/                 the whole site (web/console-module.md)
+#     <web/site/ as it is>          the page's own files
+#     <files named in web/vendor.txt, from web/node_modules>
+#     programs/<name>.js, .wasm     every program registered by labs_web_program
+#
+#   cmake --build --preset web --target package
+# makes labs-<version>-web.zip, the site in one folder labs-<version>-web/.
+
+# A failure in the dialogues is a C++ exception; Emscripten's default build
+# aborts at the first throw.
+add_compile_options(-fexceptions)
+add_link_options(
+  -fexceptions
+  # The module is a factory (web/console-module.md); the page's browser and
+  # Node alike load it from its bytes or its URL.
+  -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web
+  # The arrays are sized by the dialogue: memory grows up to what a 32-bit
+  # program may hold, and beyond that new fails as it does natively.
+  -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB
+  # The programs touch no files: their streams are the host's functions.
+  -sFILESYSTEM=0)
+
+set(LABS_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+
+# labs_web_program(<target> <name>): the target's module goes into the site
+# as programs/<name>.js + .wasm, its factory named <name>.
+function(labs_web_program target name)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
+  target_link_options(${target} PRIVATE -sEXPORT_NAME=${name})
+  set_property(GLOBAL APPEND PROPERTY LABS_WEB_PROGRAMS ${target})
+endfunction()
+
+# Called once every folder has registered its programs.
+function(labs_web_site)
+  get_property(programs GLOBAL PROPERTY LABS_WEB_PROGRAMS)
+  set(files "")
+  foreach(target ${programs})
+    list(APPEND files $<TARGET_FILE:${target}>)
+  endforeach()
+  # One argument however many programs: a list would be split into several.
+  list(JOIN files "|" files)
+  # The site is assembled anew at every build: a copy of a few hundred
+  # kilobytes, and no stale file of a removed page stays behind.
+  add_custom_target(site ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${LABS_SITE_DIR} -DWEB=${PROJECT_SOURCE_DIR}/web
+                             "-DPROGRAMS=${files}" -P ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
+    COMMENT "Assembling the site in ${LABS_SITE_DIR}"
+    VERBATIM)
+  add_dependencies(site ${programs})
+
+  install(DIRECTORY ${LABS_SITE_DIR}/ DESTINATION .)
+endfunction()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME labs-${PROJECT_VERSION}-web)

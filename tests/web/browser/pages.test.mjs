@@ -1,0 +1,451 @@
+// The built site in headless Chromium, as a person uses it: the console
+// page typed key by key, the textops window clicked and typed into, the
+// index, and the one-line notice where the pages cannot run. Screenshots of
+// the index and the window page go to LABS_WEB_SCREENSHOTS.
+//
+//   node --test tests/web/browser/
+// LABS_WEB_SITE: the built site (build/web/site); LABS_CHROMIUM: the browser.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { dirname, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import { launchChromium } from '../chromium.mjs';
+import { readFixture } from '../fixture.mjs';
+import { serveSite } from '../site_server.mjs';
+
+const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
+const kScreenshots = resolve(process.env.LABS_WEB_SCREENSHOTS ?? `${kSite}/../screenshots`);
+const kPrograms = ['matvec', 'rowmirror', 'maxfind', 'selsort', 'rangecut', 'perfects'];
+const kWait = { timeout: 10000 };
+
+let browser;
+let site;
+
+before(async () => {
+  site = await serveSite(kSite);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// A fresh page whose script errors fail the test that made it.
+async function openPage(path, { context } = {}) {
+  const page = await (context ?? browser).newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.errors = errors;
+  await page.goto(new URL(path, site.url).href);
+  return page;
+}
+
+// --- the console page -------------------------------------------------------
+
+// The terminal's screen as a person reads it: its rows, without the blanks at
+// their ends, without the empty rows below the text.
+function screenOf(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
+    .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd())
+    .join('\n').replace(/\n+$/, ''));
+}
+
+// A text written with CR LF line ends as the screen shows it.
+function asScreen(text) {
+  return text.split('\r\n').map((line) => line.trimEnd()).join('\n').replace(/\n+$/, '');
+}
+
+async function waitForScreen(page, expected, state) {
+  try {
+    await page.waitForFunction(([want, wantState]) => {
+      const screen = [...document.querySelectorAll('.xterm-rows > div')]
+        .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd())
+        .join('\n').replace(/\n+$/, '');
+      return document.body.dataset.state === wantState && screen === want;
+    }, [expected, state], kWait);
+  } catch {
+    assert.equal(await screenOf(page), expected, `the screen while the program is ${state}`);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), state);
+  }
+}
+
+// Types one line key by key and presses Enter; a correction first types a
+// wrong digit after the first character and takes it back with Backspace.
+async function typeLine(page, line, { correction = false } = {}) {
+  const keys = [...line];
+  for (const [index, key] of keys.entries()) {
+    await page.keyboard.type(key);
+    if (correction && index === 0) {
+      await page.keyboard.type('7');
+      await page.keyboard.press('Backspace');
+    }
+  }
+  await page.keyboard.press('Enter');
+}
+
+// The terminal fixture of a program (tests/fixtures/<program>/terminal.txt):
+// each '<' turn is on the screen while the program waits, and each '>' turn
+// is typed then; the screen is the program's output with the typed lines
+// echoed where it read them.
+function terminalDialogue(program) {
+  const fixture = readFixture(`${kRoot}/tests/fixtures/${program}/terminal.txt`);
+  const { stdout } = fixture;
+  let written = 0;
+  let screen = '';
+  const turns = fixture.dialogue.map(({ kind, text }) => {
+    if (kind === '<') {
+      // The output up to the end of this text, where the program waits.
+      let end = stdout.indexOf(text, Math.max(0, written - text.length)) + text.length;
+      if (end < text.length) throw new Error(`${program}: not in the output: ${text}`);
+      end = Math.max(end, written);
+      screen += stdout.slice(written, end);
+      written = end;
+      return { kind, text: screen, screen: asScreen(screen) };
+    }
+    screen += text;
+    return { kind, line: text.replace(/\r\n$/, '') };
+  });
+  return { turns, screen: asScreen(screen + stdout.slice(written)), status: fixture.status };
+}
+
+describe('the console page', () => {
+  for (const program of kPrograms) {
+    test(`${program}: a dialogue typed key by key, with a Backspace correction`, async () => {
+      const { turns, screen, status } = terminalDialogue(program);
+      const page = await openPage(`console.html?program=${program}`);
+      let corrected = false;
+      for (const turn of turns) {
+        if (turn.kind === '<') {
+          await waitForScreen(page, turn.screen, 'reading');
+        } else {
+          await typeLine(page, turn.line, { correction: !corrected && turn.line !== '' });
+          corrected ||= turn.line !== '';
+        }
+      }
+      await waitForScreen(page, screen, 'ended');
+      assert.equal(await page.textContent('#status'),
+        `Программа ${program} завершилась с кодом ${status}.`);
+      assert.equal(await page.isVisible('#restart'), true);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    test(`${program}: the failure report on the same screen, exit status 1`, async () => {
+      const { turns } = terminalDialogue(program);
+      const firstPrompt = turns[0].text;
+      const report = readFixture(`${kRoot}/tests/fixtures/maxfind/bad_element.txt`).stderr
+        .replace('{program}', program);
+      const page = await openPage(`console.html?program=${program}`);
+      await waitForScreen(page, asScreen(firstPrompt), 'reading');
+      // The euro sign is not in code page 866: the program reads '?'.
+      await typeLine(page, '€1');
+      await page.waitForSelector('body[data-state=ended]', kWait);
+      const expected = new RegExp(`^${escapeRegExp(asScreen(`${firstPrompt}?1\r\n${report}`))
+        .replace('\\{hex8\\}', '[0-9A-F]{8}')}$`);
+      assert.match(await screenOf(page), expected);
+      assert.equal(await page.textContent('#status'), `Программа ${program} завершилась с кодом 1.`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('a line longer than one read (128 bytes) reaches the program whole', async () => {
+    const page = await openPage('console.html?program=maxfind');
+    await page.waitForSelector('body[data-state=reading]', kWait);
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('body[data-state=reading]', kWait);
+    // 150 blanks between the values: the line arrives over two reads.
+    await page.keyboard.insertText(`5${' '.repeat(150)}9 2`);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.textContent !== null &&
+      [...document.querySelectorAll('.xterm-rows > div')].some((row) =>
+        row.textContent.startsWith('Индекс максимального элемента =2')), null, kWait);
+    assert.match(await screenOf(page), /Исходный массив:\n5 9 2\n\nМаксимальный элемент массива =9\n/);
+    await page.close();
+  });
+
+  test('Backspace goes back over the end of a wrapped screen line', async () => {
+    const { turns } = terminalDialogue('maxfind');
+    const page = await openPage('console.html?program=maxfind');
+    await waitForScreen(page, turns[0].screen, 'reading');
+    // The prompt and 60 ones fill the 80 columns and wrap; 15 Backspaces
+    // take back the wrapped part and more.
+    await page.keyboard.insertText('1'.repeat(60));
+    for (let i = 0; i < 15; i += 1) await page.keyboard.press('Backspace');
+    await page.keyboard.type('2');
+    await waitForScreen(page, asScreen(`${turns[0].text}${'1'.repeat(45)}2`), 'reading');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('body[data-state=ended]', kWait);
+    assert.match(await screenOf(page), /^Invalid numeric input\.$/m, '45 ones and a 2 overflow');
+    await page.close();
+  });
+
+  test('pasted lines arrive as typed lines, each after its prompt', async () => {
+    const context = await browser.newContext();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await openPage('console.html?program=selsort', { context });
+    const { turns, screen } = terminalDialogue('selsort');
+    await waitForScreen(page, turns[0].screen, 'reading');
+    await page.evaluate(() => navigator.clipboard.writeText('2\n2 1\n\n'));
+    await page.keyboard.press('Control+V');
+    await waitForScreen(page, screen, 'ended');
+    await context.close();
+  });
+
+  test('the program starts again from the page when it has ended', async () => {
+    const { turns } = terminalDialogue('maxfind');
+    const page = await openPage('console.html?program=maxfind');
+    await waitForScreen(page, turns[0].screen, 'reading');
+    await typeLine(page, 'x');
+    await page.waitForSelector('#restart:visible', kWait);
+    await page.keyboard.press('Enter'); // the button has the focus
+    await waitForScreen(page, turns[0].screen, 'reading');
+    assert.equal(await page.isVisible('#restart'), false);
+    assert.equal(await page.textContent('#status'), '');
+    await page.close();
+  });
+
+  test('a program the site lacks is named in one line', async () => {
+    const page = await openPage('console.html?program=notepad');
+    assert.equal(await page.textContent('#status'),
+      'Нет такой программы: notepad. Выберите её на главной странице.');
+    await page.close();
+  });
+});
+
+function escapeRegExp(text) {
+  return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+}
+
+// --- the textops window -----------------------------------------------------
+
+async function openWindow() {
+  const page = await openPage('textops.html');
+  await page.waitForSelector('body[data-ready]', kWait);
+  return page;
+}
+
+const value = (page, id) => page.inputValue(`#${id}`);
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+async function fill(page, id, text) {
+  await page.click(`#${id}`);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Delete');
+  await page.keyboard.type(text);
+}
+
+describe('the textops window', () => {
+  test('the controls stand where the form puts them, at 96 DPI, in the form\'s font', async () => {
+    const page = await openWindow();
+    const rows = [
+      ['GroupBox1', 0, 0, 313, 65, 'Ввод'],
+      ['Edit1', 8, 16, 297, 21, ''],
+      ['Button1', 8, 40, 297, 17, 'Очистить'],
+      ['RadioGroup1', 0, 64, 313, 73, 'Операция'],
+      ['GroupBox2', 0, 144, 313, 65, 'Результат'],
+      ['Edit2', 8, 160, 297, 21, ''],
+      ['Button5', 8, 184, 297, 17, 'Очистить'],
+      ['Button2', 8, 80, 297, 17, 'Удалить гласные'],
+      ['Button3', 8, 96, 297, 17, 'Удалить повторяющиеся слова'],
+      ['Button4', 8, 112, 297, 17, 'Сформировать массив из чисел'],
+    ];
+    const client = await page.locator('#client').boundingBox();
+    assert.deepEqual([client.width, client.height], [313, 209]);
+    for (const [name, left, top, width, height, caption] of rows) {
+      const box = await page.locator(`#${name}`).boundingBox();
+      assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height],
+        [left, top, width, height], name);
+      const text = await page.locator(`#${name}`).evaluate((element) =>
+        (element.tagName === 'INPUT' ? element.value
+          : element.querySelector('.frame-caption')?.textContent ?? element.textContent));
+      assert.equal(text, caption, name);
+    }
+    assert.equal(await page.textContent('#window-caption'), 'Лабораторная 8');
+    assert.equal(await page.title(), 'Лабораторная 8');
+    const font = await page.locator('#Button2').evaluate((element) => {
+      const style = getComputedStyle(element);
+      return [style.fontFamily.split(',')[0], style.fontSize];
+    });
+    assert.deepEqual(font, ['"MS Sans Serif"', '11px']);
+    assert.equal(await focused(page), 'Edit1');
+    await page.close();
+  });
+
+  test('the buttons run their handlers on the fields', async () => {
+    const page = await openWindow();
+    const steps = [
+      // [text typed into Edit1 (null: left as it is), button, Edit1 after, Edit2 after]
+      ['мама мыла раму мама.', 'Button3', 'мама мыла раму мама.', 'мама мыла раму '],
+      ['аеи', 'Button2', 'аеи', ''],
+      ['12 ab 5', 'Button4', '12 ab 5', '12 5 '],
+      [null, 'Button4', '12 ab 5', '12 5 12 5 '],
+      ['', 'Button4', '', '12 5 12 5 '],
+    ];
+    for (const [typed, button, edit1, edit2] of steps) {
+      if (typed !== null) await fill(page, 'Edit1', typed);
+      await page.click(`#${button}`);
+      assert.equal(await value(page, 'Edit1'), edit1, `${button} on ${typed}`);
+      assert.equal(await value(page, 'Edit2'), edit2, `${button} on ${typed}`);
+    }
+    await fill(page, 'Edit1', 'Привет, мир');
+    await page.click('#Button2');
+    assert.equal(await value(page, 'Edit2'), 'Првт, мр');
+    await page.click('#Button1');
+    assert.deepEqual([await value(page, 'Edit1'), await value(page, 'Edit2')], ['', 'Првт, мр']);
+    await fill(page, 'Edit1', 'abc');
+    await page.click('#Button5');
+    assert.deepEqual([await value(page, 'Edit1'), await value(page, 'Edit2')], ['abc', '']);
+    await page.close();
+  });
+
+  test('a character Windows-1251 lacks crosses to the handler as ?', async () => {
+    const page = await openWindow();
+    await fill(page, 'Edit1', 'ü日😀xа€');
+    await page.click('#Button2');
+    assert.equal(await value(page, 'Edit2'), '???x€');
+    await page.close();
+  });
+
+  for (const [how, close] of [
+    ['its button', (page) => page.click('#error-ok')],
+    ['Enter', (page) => page.keyboard.press('Enter')],
+    ['Escape', (page) => page.keyboard.press('Escape')],
+  ]) {
+    test(`the error box is modal, says what failed, and closes by ${how}`, async () => {
+      const page = await openWindow();
+      await fill(page, 'Edit1', '12 5abc 7');
+      await page.locator('#Button4').focus();
+      await page.keyboard.press('Space');
+      await page.waitForSelector('#error-box[open]', kWait);
+      assert.equal(await page.textContent('#error-caption'), 'textops');
+      assert.equal(await page.textContent('#error-text'), '\'5abc\' is not a valid integer value.');
+      assert.equal(await value(page, 'Edit2'), '12 ');
+      assert.equal(await focused(page), 'error-ok');
+      // While it is open the window takes no input: a click on a field
+      // leaves the focus in the box.
+      const edit1 = await page.locator('#Edit1').boundingBox();
+      await page.mouse.click(edit1.x + 5, edit1.y + 5);
+      assert.equal(await focused(page), 'error-ok');
+      await close(page);
+      await page.waitForSelector('#error-box:not([open])', { ...kWait, state: 'attached' });
+      assert.equal(await focused(page), 'Button4', 'the focus returns where it was');
+      assert.deepEqual([await value(page, 'Edit1'), await value(page, 'Edit2')],
+        ['12 5abc 7', '12 ']);
+      await page.click('#Button5');
+      assert.equal(await value(page, 'Edit2'), '', 'the window works on');
+      await page.close();
+    });
+  }
+
+  test('a pasted text is cut at its first line break', async () => {
+    const context = await browser.newContext();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await openPage('textops.html', { context });
+    await page.waitForSelector('body[data-ready]', kWait);
+    await page.evaluate(() => navigator.clipboard.writeText('один два\r\nтри'));
+    await page.click('#Edit1');
+    await page.keyboard.press('Control+V');
+    assert.equal(await value(page, 'Edit1'), 'один два');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    await page.evaluate(() => navigator.clipboard.writeText('X\nY'));
+    await page.keyboard.press('Control+V');
+    assert.equal(await value(page, 'Edit1'), 'оXдин два');
+    await context.close();
+  });
+
+  test('Tab and Shift+Tab go round the controls in tab order; Space and Enter click', async () => {
+    const page = await openWindow();
+    const order = ['Edit1', 'Button1', 'Edit2', 'Button5', 'Button2', 'Button3', 'Button4'];
+    const visited = [];
+    for (let i = 0; i < order.length; i += 1) {
+      visited.push(await focused(page));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(visited, order);
+    assert.equal(await focused(page), 'Edit1', 'and back to Edit1');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(page), 'Button4');
+
+    await page.click('#Edit1');
+    await page.keyboard.type('мама');
+    await page.keyboard.press('Enter'); // an edit has no default button
+    assert.equal(await value(page, 'Edit2'), '');
+    for (let i = 0; i < 4; i += 1) await page.keyboard.press('Tab'); // Button2
+    await page.keyboard.press('Space');
+    assert.equal(await value(page, 'Edit2'), 'мм');
+    await page.keyboard.press('Shift+Tab'); // Button5
+    await page.keyboard.press('Enter');
+    assert.equal(await value(page, 'Edit2'), '');
+    await page.close();
+  });
+});
+
+// --- the site ---------------------------------------------------------------
+
+describe('the site', () => {
+  test('the index lists the seven programs and opens each', async () => {
+    const page = await openPage('');
+    const links = await page.$$eval('.programs a', (anchors) =>
+      anchors.map((anchor) => [anchor.textContent, anchor.getAttribute('href')]));
+    assert.deepEqual(links, [
+      ['textops', 'textops.html'],
+      ...kPrograms.map((program) => [program, `console.html?program=${program}`]),
+    ]);
+    await page.click('text=perfects');
+    await page.waitForSelector('body[data-state=reading]', kWait);
+    assert.equal(await page.textContent('h1'), 'perfects');
+    mkdirSync(kScreenshots, { recursive: true });
+    await page.goto(site.url);
+    await page.setViewportSize({ width: 900, height: 420 });
+    await page.screenshot({ path: `${kScreenshots}/web-index.png` });
+    await page.close();
+  });
+
+  test('a screenshot of the window page', async () => {
+    const page = await openWindow();
+    await page.setViewportSize({ width: 380, height: 330 });
+    await page.keyboard.type('мама мыла раму мама.');
+    await page.click('#Button3');
+    await page.screenshot({ path: `${kScreenshots}/web-textops.png` });
+    await page.close();
+  });
+
+  const notices = [
+    { name: 'opened as files',
+      open: (page, path) => {
+        const url = pathToFileURL(`${kSite}/${path.split('?')[0]}`);
+        url.search = path.split('?')[1] ?? '';
+        return page.goto(url.href);
+      },
+      notice: /^Эти страницы открываются через веб-сервер, а не как файлы: запустите scripts\/run web/ },
+    { name: 'in a browser without WebAssembly',
+      open: async (page, path) => {
+        await page.addInitScript(() => { delete globalThis.WebAssembly; });
+        await page.goto(new URL(path, site.url).href);
+      },
+      notice: /^Этот браузер не выполняет WebAssembly: откройте страницу в современном браузере/ },
+  ];
+  for (const { name, open, notice } of notices) {
+    test(`${name}, every page says in one line what to do instead`, async () => {
+      for (const path of ['index.html', 'console.html?program=maxfind', 'textops.html']) {
+        const page = await browser.newPage();
+        await open(page, path);
+        await page.waitForSelector('#unsupported:visible', kWait);
+        const text = await page.textContent('#unsupported');
+        assert.match(text, notice, path);
+        assert.doesNotMatch(text, /\n/, path);
+        if (path !== 'index.html') {
+          assert.equal(await page.isVisible('main'), false, `${path}: no program under it`);
+        }
+        await page.close();
+      }
+    });
+  }
+});

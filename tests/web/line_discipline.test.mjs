@@ -1,0 +1,138 @@
+// The console's cooked input (web/site/js/line_discipline.js) on its own:
+// keys in, echo and the bytes of each read out.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { CodePage } from '../../web/site/js/codepage.js';
+import { ConsoleInput } from '../../web/site/js/line_discipline.js';
+
+const cp866 = new CodePage('ibm866');
+
+function console866() {
+  const screen = [];
+  const input = new ConsoleInput(cp866, (text) => screen.push(text));
+  return { input, screen };
+}
+
+const bytes = (text) => [...cp866.encode(text)];
+const crlf = [13, 10];
+const erase = '\b \b';
+
+// Each row: keys typed while one read of 128 bytes waits, what that read
+// gets, and what the screen shows.
+const oneLine = [
+  { name: 'digits and Enter', keys: '12\r', read: [...bytes('12'), ...crlf],
+    screen: '12\r\n' },
+  { name: 'Backspace takes back the last character', keys: '13\x7f2\r',
+    read: [...bytes('12'), ...crlf], screen: `13${erase}2\r\n` },
+  { name: 'Ctrl+H is Backspace too', keys: '13\b2\r', read: [...bytes('12'), ...crlf],
+    screen: `13${erase}2\r\n` },
+  { name: 'Backspace on an empty line does nothing', keys: '\x7f\x7f7\r',
+    read: [...bytes('7'), ...crlf], screen: '7\r\n' },
+  { name: 'an empty line is CR LF alone', keys: '\r', read: crlf, screen: '\r\n' },
+  { name: 'Russian letters in code page 866', keys: 'Ёж\r', read: [0xf0, 0xa6, ...crlf],
+    screen: 'Ёж\r\n' },
+  { name: 'a character the code page lacks is ?', keys: '5€\r',
+    read: [0x35, 0x3f, ...crlf], screen: '5?\r\n' },
+  { name: 'a character beyond 16 bits is one ?', keys: '😀\r', read: [0x3f, ...crlf],
+    screen: '?\r\n' },
+  { name: 'cursor keys add nothing', keys: '1\x1b[D\x1bOP2\r', read: [...bytes('12'), ...crlf],
+    screen: '12\r\n' },
+  { name: 'Tab and Ctrl+C add nothing', keys: '1\t\x032\r', read: [...bytes('12'), ...crlf],
+    screen: '12\r\n' },
+  { name: 'LF is Enter', keys: '4\n', read: [...bytes('4'), ...crlf], screen: '4\r\n' },
+  { name: 'Ctrl+Z then Enter is the end of input', keys: '\x1a\r', read: [], screen: '^Z\r\n' },
+  { name: 'Ctrl+Z after the start is a character', keys: '1\x1a\r', read: [0x31, 0x1a, ...crlf],
+    screen: '1^Z\r\n' },
+  { name: 'Backspace takes back ^Z whole', keys: '\x1a\x7f8\r', read: [0x38, ...crlf],
+    screen: '^Z\b\b  \b\b8\r\n' },
+];
+
+for (const row of oneLine) {
+  test(`one line: ${row.name}`, async () => {
+    const { input, screen } = console866();
+    const read = input.read(128);
+    input.type(row.keys);
+    assert.deepEqual([...(await read)], row.read);
+    assert.equal(screen.join(''), row.screen);
+  });
+}
+
+test('keys typed key by key reach the waiting read at Enter', async () => {
+  const { input, screen } = console866();
+  let done = false;
+  const read = input.read(128).then((line) => { done = true; return line; });
+  for (const key of ['4', '2']) {
+    input.type(key);
+    await Promise.resolve();
+    assert.equal(done, false);
+  }
+  input.type('\r');
+  assert.deepEqual([...(await read)], [...bytes('42'), ...crlf]);
+  assert.deepEqual(screen, ['4', '2', '\r\n']);
+});
+
+test('a line longer than a read arrives over several reads, the line end last', async () => {
+  const { input } = console866();
+  input.type(`${'7'.repeat(300)}\r`);
+  const parts = [];
+  for (;;) {
+    const part = await input.read(128);
+    parts.push(part.length);
+    if (part.at(-1) === 10) break;
+  }
+  assert.deepEqual(parts, [128, 128, 46]);
+});
+
+test('a read of exactly the line leaves the line end for the next read', async () => {
+  const { input } = console866();
+  input.type(`${'1'.repeat(128)}\r`);
+  assert.equal((await input.read(128)).length, 128);
+  assert.deepEqual([...(await input.read(128))], crlf);
+});
+
+test('a read never goes past the end of its line', async () => {
+  const { input } = console866();
+  input.type('1\r2\r');
+  assert.deepEqual([...(await input.read(128))], [0x31, ...crlf]);
+  assert.deepEqual([...(await input.read(128))], [0x32, ...crlf]);
+});
+
+test('pasted lines are echoed one by one, each when its read comes, as typed lines', async () => {
+  const { input, screen } = console866();
+  input.type('5\r\n-3\n9');
+  assert.deepEqual(screen, [], 'nothing shows before the program reads');
+  screen.push('<prompt 1>');
+  assert.deepEqual([...(await input.read(128))], [...bytes('5'), ...crlf]);
+  screen.push('<prompt 2>');
+  assert.deepEqual([...(await input.read(128))], [...bytes('-3'), ...crlf]);
+  screen.push('<prompt 3>');
+  const third = input.read(128);
+  input.type('\x7f8\r');
+  assert.deepEqual([...(await third)], [...bytes('8'), ...crlf]);
+  assert.equal(screen.join(''), `<prompt 1>5\r\n<prompt 2>-3\r\n<prompt 3>9${erase}8\r\n`);
+});
+
+test('after the end of input the next line is read again', async () => {
+  const { input } = console866();
+  input.type('\x1a\r6\r');
+  assert.deepEqual([...(await input.read(128))], []);
+  assert.deepEqual([...(await input.read(128))], [0x36, ...crlf]);
+});
+
+test('closing answers the waiting read with the end of input and drops what was typed', async () => {
+  const { input, screen } = console866();
+  const read = input.read(128);
+  input.type('12');
+  input.close();
+  assert.deepEqual([...(await read)], []);
+  input.type('3\r');
+  assert.deepEqual([...(await input.read(128))], []);
+  assert.deepEqual(screen, ['1', '2']);
+});
+
+test('a second read while one waits is the caller\'s error', () => {
+  const { input } = console866();
+  input.read(128);
+  assert.throws(() => input.read(128), /already waiting/);
+});

@@ -1,0 +1,127 @@
+// The input side of a Windows console in cooked (line) mode, between the
+// keys of a terminal widget and a program's reads of its standard input.
+//
+// Keys wait in the console's input queue until the program reads. While a
+// read waits, the console takes keys from the queue: a character is echoed
+// and added to the line, Backspace takes back the last one, Enter ends the
+// line, which the program then receives in the code page followed by CR LF.
+// Keys typed or pasted ahead are therefore echoed only when the program asks
+// for its next line, after its prompt, exactly as if they were typed then.
+// A line longer than a read takes is handed out over several reads; one read
+// never goes past the end of its line. Ctrl+Z at the start of a line, then
+// Enter, is the end of input: that read returns nothing.
+
+const kCarriageReturn = 0x0d;
+const kLineFeed = 0x0a;
+const kEndOfInput = 0x1a; // Ctrl+Z
+
+// What the terminal sends for a key, reduced to what the line editor knows.
+const kEnter = '\r';
+const kBackspaces = new Set(['\x7f', '\b']);
+
+// Escape sequences of cursor and function keys (CSI and SS3), which the
+// console's line editing has no use for here; also Alt+key (ESC, key).
+const kEscapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gsu;
+
+export class ConsoleInput {
+  // codePage: a CodePage (codepage.js) that turns characters into bytes;
+  // echo(text): shows text on the screen at the cursor.
+  constructor(codePage, echo) {
+    this.codePage = codePage;
+    this.echo = echo;
+    this.keys = []; // typed ahead, not yet taken by a read: one string each
+    this.line = []; // the line being edited: {byte, shown} per character
+    this.rest = new Uint8Array(0); // the part of a finished line not yet read
+    this.waiting = null; // the read in progress: {max, resolve}
+    this.closed = false;
+  }
+
+  // Keys as the terminal widget sends them: typed characters, Enter as CR,
+  // a pasted text whole. Line breaks of a paste (CR LF, LF) are Enter keys.
+  type(data) {
+    if (this.closed) return;
+    const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
+    for (const key of keys) this.keys.push(key); // by code point
+    this.serve();
+  }
+
+  // The program's read of at most max bytes: a Promise of a Uint8Array, empty
+  // at the end of input. One read at a time, as a program makes them.
+  read(max) {
+    if (this.waiting !== null) throw new Error('a read is already waiting');
+    if (this.closed) return Promise.resolve(new Uint8Array(0));
+    return new Promise((resolve) => {
+      this.waiting = { max, resolve };
+      this.serve();
+    });
+  }
+
+  // The program has ended: keys typed ahead are dropped, as a console drops
+  // them with the process that owned the read.
+  close() {
+    this.closed = true;
+    this.keys = [];
+    this.line = [];
+    this.rest = new Uint8Array(0);
+    if (this.waiting !== null) this.answer(new Uint8Array(0));
+  }
+
+  serve() {
+    while (this.waiting !== null) {
+      if (this.rest.length > 0) {
+        const { max } = this.waiting;
+        const part = this.rest.subarray(0, max);
+        this.rest = this.rest.subarray(part.length);
+        this.answer(part.slice());
+      } else if (this.keys.length > 0) {
+        this.edit(this.keys.shift());
+      } else {
+        return;
+      }
+    }
+  }
+
+  answer(bytes) {
+    const { resolve } = this.waiting;
+    this.waiting = null;
+    resolve(bytes);
+  }
+
+  edit(key) {
+    if (key === kEnter) {
+      this.echo('\r\n');
+      this.finishLine();
+    } else if (kBackspaces.has(key)) {
+      const taken = this.line.pop();
+      if (taken !== undefined) this.erase(taken.shown.length);
+    } else if (key === String.fromCharCode(kEndOfInput)) {
+      this.add(kEndOfInput, '^Z');
+    } else if (key >= ' ') {
+      const byte = this.codePage.byteOf(key);
+      // The screen shows what the program will read: '?' for a character
+      // the code page lacks.
+      this.add(byte, this.codePage.decode(Uint8Array.of(byte)));
+    }
+    // Any other control key (Tab, Ctrl+C, ...) adds nothing to the line.
+  }
+
+  add(byte, shown) {
+    this.line.push({ byte, shown });
+    this.echo(shown);
+  }
+
+  // Back over the last character and blank it out.
+  erase(width) {
+    this.echo('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+  }
+
+  finishLine() {
+    const bytes = this.line.map((character) => character.byte);
+    this.line = [];
+    if (bytes[0] === kEndOfInput) {
+      this.answer(new Uint8Array(0));
+      return;
+    }
+    this.rest = Uint8Array.from([...bytes, kCarriageReturn, kLineFeed]);
+  }
+}
