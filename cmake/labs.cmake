@@ -9,9 +9,46 @@ function(labs_target target)
   endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # No folder of the machine that built it goes into a program, so that a
+    # build in another folder gives the same bytes. The build folder is
+    # named last: it lies inside the source folder, and the last match wins.
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                             -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
   elseif(MSVC)
     target_compile_options(${target} PRIVATE /W4 /utf-8)
   endif()
+  if(LABS_HARDENING)
+    labs_harden(${target})
+  endif()
+endfunction()
+
+# The hardening Debian builds its packages with (dpkg-buildflags with
+# hardening=+all): a position-independent executable, stack protector and
+# stack clash probes, control flow protection, checked libc calls and
+# read-only relocations bound at start. The sanitizer and fuzz builds bring
+# their own instrumentation, which these would only blur.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT LABS_SANITIZE AND NOT LABS_FUZZ)
+  set(LABS_HARDENING ON)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+else()
+  set(LABS_HARDENING OFF)
+endif()
+
+function(labs_harden target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE
+    -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    target_compile_options(${target} PRIVATE -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    target_compile_options(${target} PRIVATE -mbranch-protection=standard)
+  endif()
+  # The checked calls need the optimizer's knowledge of object sizes; a
+  # Debug build (-O0) would only get glibc's warning that they are off.
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endfunction()
 
 # labs_gtest(<name> SOURCES ... LIBS ...): a GoogleTest executable registered
