@@ -22,6 +22,14 @@ function(labs_target target)
   endif()
 endfunction()
 
+if(WIN32)
+  enable_language(RC)  # the programs' version resources
+endif()
+if(MINGW)
+  # No link time in the header: the same sources give the same program.
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
+
 # The hardening Debian builds its packages with (dpkg-buildflags with
 # hardening=+all): a position-independent executable, stack protector and
 # stack clash probes, control flow protection, checked libc calls and
@@ -69,6 +77,53 @@ function(labs_console_programs dialogues)
     add_executable(${program} ${program}_main.cpp)
     labs_target(${program})
     target_link_libraries(${program} PRIVATE ${dialogues})
+    labs_windows_resources(${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
   endforeach()
+endfunction()
+
+# What each program does, in Russian: the description its Windows version
+# resource gives (Explorer's Properties > Details), as the archive's readme
+# says it.
+set(LABS_DESCRIPTION_textops
+    "Окно «Лабораторная 8»: удаляет из строки текста гласные или повторяющиеся слова, собирает из неё числа")
+set(LABS_DESCRIPTION_matvec "Умножает матрицу A (n × m) на вектор-столбец B (m элементов)")
+set(LABS_DESCRIPTION_rowmirror
+    "Показывает для каждой строки матрицы, читается ли она одинаково с обоих концов")
+set(LABS_DESCRIPTION_maxfind "Находит наибольший элемент массива и его номер, считая от 1")
+set(LABS_DESCRIPTION_selsort "Сортирует массив по возрастанию методом выбора")
+set(LABS_DESCRIPTION_rangecut "Удаляет элементы, значения которых лежат в [1,10] или [20,30]")
+set(LABS_DESCRIPTION_perfects "Собирает совершенные числа массива")
+
+# labs_windows_resources(<target> [PROGRAM <name>] [ICON <file.ico>]
+#                        [MANIFEST <file>]): on Windows, the version
+# resource of the program <name> (the target's name unless given), and an
+# icon and an application manifest when given. Nothing elsewhere.
+function(labs_windows_resources target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "PROGRAM;ICON;MANIFEST" "" ${ARGN})
+  set(LABS_RC_PROGRAM ${target})
+  if(ARG_PROGRAM)
+    set(LABS_RC_PROGRAM ${ARG_PROGRAM})
+  endif()
+  set(LABS_RC_DESCRIPTION "${LABS_DESCRIPTION_${LABS_RC_PROGRAM}}")
+  set(LABS_RC_EXTRA "")
+  if(ARG_ICON)
+    string(APPEND LABS_RC_EXTRA "1 ICON \"${ARG_ICON}\"\n")
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc APPEND PROPERTY
+                 OBJECT_DEPENDS ${ARG_ICON})
+  endif()
+  if(ARG_MANIFEST)
+    # 24 is RT_MANIFEST; resource 1 is the manifest of an .exe.
+    configure_file(${ARG_MANIFEST} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
+    string(APPEND LABS_RC_EXTRA "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
+    if(MSVC)
+      target_link_options(${target} PRIVATE /MANIFEST:NO)  # the linker's own would clash
+    endif()
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
 endfunction()

@@ -4,7 +4,7 @@
     check_zip.py ARCHIVE VERSION PROGRAM...
 
 The archive unpacks into one folder named like the archive, holding exactly
-the named programs (.exe) and readme.txt. The readme is for Notepad: UTF-8
+the named programs (.exe), readme.txt and license.txt, the licence. The readme is for Notepad: UTF-8
 with a byte order mark and CR LF line ends; it names the version and, in its
 Russian part and in its English part, every program.
 """
@@ -35,8 +35,14 @@ class Archive(unittest.TestCase):
 
     def test_one_folder_with_the_programs_and_the_readme(self):
         wanted = {f"{self.folder}/{os.path.basename(p)}.exe" for p in PROGRAMS}
-        wanted.add(f"{self.folder}/readme.txt")
+        wanted |= {f"{self.folder}/readme.txt", f"{self.folder}/license.txt"}
         self.assertEqual(set(self.files), wanted)
+
+    def test_licence_for_notepad(self):
+        raw = self.files[f"{self.folder}/license.txt"]
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "..", "LICENSE"), "rb") as f:
+            self.assertEqual(raw, f.read().replace(b"\n", b"\r\n"))
 
     def test_readme_opens_in_notepad(self):
         raw = self.files[f"{self.folder}/readme.txt"]
