@@ -83,6 +83,22 @@ else()
   endif()
 endif()
 
+# The time the packages record for their files: SOURCE_DATE_EPOCH when it is
+# set, else the time of the last commit, so that two builds of one commit
+# give the same bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(CPACK_LABS_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE CPACK_LABS_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
+
 set(CPACK_PACKAGE_NAME labs)
 set(CPACK_PACKAGE_VENDOR "Labs maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven small exercise programs with Russian dialogues")
