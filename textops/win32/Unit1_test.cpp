@@ -424,8 +424,10 @@ void DeclaredDpiAware() {
       reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
   if (threadContext == nullptr || awarenessOf == nullptr) return;
   auto form = OpenForm();
-  CheckEqual(awarenessOf(threadContext()), DPI_AWARENESS_SYSTEM_AWARE,
-             "the window's thread DPI awareness");
+  // System-aware as declared; Wine gives per-monitor awareness for it.
+  const DPI_AWARENESS awareness = awarenessOf(threadContext());
+  Check(awareness == DPI_AWARENESS_SYSTEM_AWARE || awareness == DPI_AWARENESS_PER_MONITOR_AWARE,
+        "the window's thread is not DPI-aware: " + std::to_string(awareness));
 }
 
 void WindowAsDescribed() {
