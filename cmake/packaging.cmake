@@ -118,6 +118,7 @@ numbers of an array.")
 # version strings (.comment) nor the old .note section, which nothing reads.
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip_programs.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_in_order.cmake)
 set(CPACK_LABS_STRIP ${CMAKE_STRIP})
 if(WIN32)
   set(CPACK_LABS_PROGRAMS "[.]exe$")
