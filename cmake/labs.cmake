@@ -9,9 +9,54 @@ function(labs_target target)
   endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    # No folder of the machine that built it goes into a program, so that a
+    # build in another folder gives the same bytes. The build folder is
+    # named last: it lies inside the source folder, and the last match wins.
+    target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                             -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
   elseif(MSVC)
     target_compile_options(${target} PRIVATE /W4 /utf-8)
   endif()
+  if(LABS_HARDENING)
+    labs_harden(${target})
+  endif()
+endfunction()
+
+if(WIN32)
+  enable_language(RC)  # the programs' version resources
+endif()
+if(MINGW)
+  # No link time in the header: the same sources give the same program.
+  add_link_options(LINKER:--no-insert-timestamp)
+endif()
+
+# The hardening Debian builds its packages with (dpkg-buildflags with
+# hardening=+all): a position-independent executable, stack protector and
+# stack clash probes, control flow protection, checked libc calls and
+# read-only relocations bound at start. The sanitizer and fuzz builds bring
+# their own instrumentation, which these would only blur.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND NOT LABS_SANITIZE AND NOT LABS_FUZZ)
+  set(LABS_HARDENING ON)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+else()
+  set(LABS_HARDENING OFF)
+endif()
+
+function(labs_harden target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE
+    -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    target_compile_options(${target} PRIVATE -fcf-protection)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    target_compile_options(${target} PRIVATE -mbranch-protection=standard)
+  endif()
+  # The checked calls need the optimizer's knowledge of object sizes; a
+  # Debug build (-O0) would only get glibc's warning that they are off.
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_link_options(${target} PRIVATE LINKER:-z,relro LINKER:-z,now)
 endfunction()
 
 # labs_gtest(<name> SOURCES ... LIBS ...): a GoogleTest executable registered
@@ -32,6 +77,7 @@ function(labs_console_programs dialogues)
     add_executable(${program} ${program}_main.cpp)
     labs_target(${program})
     target_link_libraries(${program} PRIVATE ${dialogues})
+    labs_windows_resources(${program})
     if(EMSCRIPTEN)
       # Its loader and module go into the site folder (web.cmake).
       labs_web_program(${program} ${program})
@@ -39,4 +85,50 @@ function(labs_console_programs dialogues)
       install(TARGETS ${program} RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
     endif()
   endforeach()
+endfunction()
+
+# What each program does, in Russian: the description its Windows version
+# resource gives (Explorer's Properties > Details), as the archive's readme
+# says it.
+set(LABS_DESCRIPTION_textops
+    "Окно «Лабораторная 8»: удаляет из строки текста гласные или повторяющиеся слова, собирает из неё числа")
+set(LABS_DESCRIPTION_matvec "Умножает матрицу A (n × m) на вектор-столбец B (m элементов)")
+set(LABS_DESCRIPTION_rowmirror
+    "Показывает для каждой строки матрицы, читается ли она одинаково с обоих концов")
+set(LABS_DESCRIPTION_maxfind "Находит наибольший элемент массива и его номер, считая от 1")
+set(LABS_DESCRIPTION_selsort "Сортирует массив по возрастанию методом выбора")
+set(LABS_DESCRIPTION_rangecut "Удаляет элементы, значения которых лежат в [1,10] или [20,30]")
+set(LABS_DESCRIPTION_perfects "Собирает совершенные числа массива")
+
+# labs_windows_resources(<target> [PROGRAM <name>] [ICON <file.ico>]
+#                        [MANIFEST <file>]): on Windows, the version
+# resource of the program <name> (the target's name unless given), and an
+# icon and an application manifest when given. Nothing elsewhere.
+function(labs_windows_resources target)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "PROGRAM;ICON;MANIFEST" "" ${ARGN})
+  set(LABS_RC_PROGRAM ${target})
+  if(ARG_PROGRAM)
+    set(LABS_RC_PROGRAM ${ARG_PROGRAM})
+  endif()
+  set(LABS_RC_DESCRIPTION "${LABS_DESCRIPTION_${LABS_RC_PROGRAM}}")
+  set(LABS_RC_EXTRA "")
+  if(ARG_ICON)
+    string(APPEND LABS_RC_EXTRA "1 ICON \"${ARG_ICON}\"\n")
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc APPEND PROPERTY
+                 OBJECT_DEPENDS ${ARG_ICON})
+  endif()
+  if(ARG_MANIFEST)
+    # 24 is RT_MANIFEST; resource 1 is the manifest of an .exe.
+    configure_file(${ARG_MANIFEST} ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest @ONLY)
+    string(APPEND LABS_RC_EXTRA "1 24 \"${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest\"\n")
+    if(MSVC)
+      target_link_options(${target} PRIVATE /MANIFEST:NO)  # the linker's own would clash
+    endif()
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
 endfunction()

@@ -13,6 +13,26 @@
 #   Windows: labs-<version>-windows-x86.zip (windows-x64 for a 64-bit build),
 #            one folder holding the statically linked programs and readme.txt
 #   Web:     labs-<version>-web.zip, the site folder (web.cmake)
+#
+# The time the packages record for their files: SOURCE_DATE_EPOCH when it is
+# set, else the time of the last commit, so that two builds of one commit
+# give the same bytes.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(CPACK_LABS_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+else()
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE CPACK_LABS_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_project.cmake)
+# Every zip archive (the Windows ones, the web one) is written anew in name
+# order with UTC times (zip_in_order.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/zip_in_order.cmake)
+
 # The web build installs and packs its site folder alone (web.cmake).
 if(EMSCRIPTEN)
   include(CPack)
@@ -36,16 +56,50 @@ if(NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
 endif()
 
 set(labs_packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+# labs_gzip(<source> <gzipped>): compresses a file at build time as Debian
+# wants its documentation: the best compression, and no name or time stamp in
+# the header, so that the bytes depend on the content alone.
+function(labs_gzip source gzipped)
+  get_filename_component(folder ${gzipped} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  file(RELATIVE_PATH name ${PROJECT_BINARY_DIR} ${gzipped})
+  add_custom_command(OUTPUT ${gzipped}
+    COMMAND gzip -9 --no-name --stdout ${source} > ${gzipped}
+    DEPENDS ${source} VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_target(${target} ALL DEPENDS ${gzipped})
+endfunction()
 if(WIN32)
   # Notepad of every Windows version reads UTF-8 correctly only with the byte
   # order mark (which the file carries) and shows CR LF as line ends.
   configure_file(${labs_packaging}/windows/readme.txt ${PROJECT_BINARY_DIR}/readme.txt
                  @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/readme.txt DESTINATION .)
+  configure_file(LICENSE ${PROJECT_BINARY_DIR}/license.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/license.txt DESTINATION .)
 else()
   # The README shows the window's picture from docs/.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES docs/textops.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  # Debian's places for the licence (in its machine-readable form) and the
+  # history of a package that is its own upstream.
+  install(FILES ${labs_packaging}/linux/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  labs_gzip(${labs_packaging}/linux/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # A manual page for each program, in English and in Russian (UTF-8, as
+  # man-db reads a page under ru/).
+  set(labs_manual_pages matvec rowmirror maxfind selsort rangecut perfects)
+  if(LABS_WINDOW)
+    list(APPEND labs_manual_pages textops)
+  endif()
+  foreach(language . ru)
+    foreach(page ${labs_manual_pages})
+      set(gzipped ${PROJECT_BINARY_DIR}/man/${language}/man1/${page}.1.gz)
+      labs_gzip(${PROJECT_SOURCE_DIR}/docs/man/${language}/${page}.1 ${gzipped})
+      install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    endforeach()
+  endforeach()
   if(LABS_WINDOW)
     # Named after the project, so that they cannot collide with another
     # package's "textops".
@@ -55,6 +109,7 @@ else()
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   endif()
 endif()
+
 
 set(CPACK_PACKAGE_NAME labs)
 set(CPACK_PACKAGE_VENDOR "Labs maintainers")
@@ -71,7 +126,16 @@ a matrix read the same from both ends, maxfind finds the largest element of
 an array, selsort sorts an array by selection, rangecut deletes the elements
 whose values lie in [1,10] or [20,30], and perfects collects the perfect
 numbers of an array.")
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's dh_strip does: no symbols, and neither the compilers'
+# version strings (.comment) nor the old .note section, which nothing reads.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/strip_programs.cmake)
+set(CPACK_LABS_STRIP ${CMAKE_STRIP})
+if(WIN32)
+  set(CPACK_LABS_PROGRAMS "[.]exe$")
+else()
+  set(CPACK_LABS_PROGRAMS "/${CMAKE_INSTALL_BINDIR}/[^/]+$")
+endif()
 set(CPACK_VERBATIM_VARIABLES ON)
 
 if(WIN32)

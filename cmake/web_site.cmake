@@ -6,6 +6,8 @@ file(MAKE_DIRECTORY ${SITE}/programs)
 if(EXISTS ${WEB}/site)
   file(COPY ${WEB}/site/ DESTINATION ${SITE})
 endif()
+# The project's licence travels with the site and its archive.
+file(COPY_FILE ${WEB}/../LICENSE ${SITE}/LICENSE.txt)
 
 # web/vendor.txt: "<path under web/node_modules, or an absolute path> <path
 # under the site>" a line; '#' starts a comment.

@@ -4,15 +4,23 @@
     check_deb.py PACKAGE.deb VERSION
 
 The package holds exactly the seven programs, the window's desktop entry and
-icon and the README; its control fields name the project's version, a
-maintainer and a description; its Depends are what dpkg-shlibdeps finds for
-the programs, plus the window's platform plugin. Extracted with dpkg-deb into
-a temporary root, the programs pass their dialogue fixtures there.
+icon, the README, the copyright file and the changelog, and a manual page for
+each program in English and in Russian; its control fields name the
+project's version, a maintainer and a description; its Depends are what
+dpkg-shlibdeps finds for the programs, plus the window's platform plugin.
+lintian finds no error and no warning in it, and hardening-check finds the
+programs hardened. Extracted with dpkg-deb into a temporary root, the
+programs pass their dialogue fixtures there, and each console program's
+manual page shows its real dialogue.
 """
 
 import glob
+import gzip
 import os
+import pty
 import re
+import select
+import time
 import subprocess
 import sys
 import tempfile
@@ -28,12 +36,16 @@ CONSOLE_PROGRAMS = ("matvec", "rowmirror", "maxfind", "selsort", "rangecut", "pe
 PROGRAMS = ("textops",) + CONSOLE_PROGRAMS
 DESKTOP_ENTRY = "usr/share/applications/labs-textops.desktop"
 ICON = "usr/share/icons/hicolor/scalable/apps/labs-textops.svg"
+MANUAL_PAGES = {language: [f"usr/share/man/{folder}man1/{p}.1.gz" for p in PROGRAMS]
+                for language, folder in (("en", ""), ("ru", "ru/"))}
 FILES = {f"usr/bin/{p}": 0o755 for p in PROGRAMS} | {
     DESKTOP_ENTRY: 0o644,
     ICON: 0o644,
     "usr/share/doc/labs/README.md": 0o644,
     "usr/share/doc/labs/docs/textops.png": 0o644,
-}
+    "usr/share/doc/labs/copyright": 0o644,
+    "usr/share/doc/labs/changelog.gz": 0o644,
+} | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages}
 
 PACKAGE = None
 VERSION = None
@@ -110,6 +122,88 @@ class Control(unittest.TestCase):
                          {"fonts-wine", "qt6-translations-l10n"})
 
 
+class Lintian(unittest.TestCase):
+    def test_no_error_and_no_warning(self):
+        found = subprocess.run(["lintian", "--fail-on", "error,warning", PACKAGE],
+                               capture_output=True, text=True)
+        print(found.stdout, end="", file=sys.stderr)
+        tags = [line for line in found.stdout.splitlines() if re.match(r"[EW]: ", line)]
+        self.assertEqual(tags, [])
+        self.assertEqual(found.returncode, 0, found.stderr)
+
+
+def roff_text(line):
+    """A line of a manual page's example as it shows, and the typed parts."""
+    def unescaped(text):
+        return text.removeprefix("\\&").replace("\\-", "-").replace("\\e", "\\")
+
+    typed = [unescaped(part) for part in
+             re.findall(r"\\fB(.*?)\\fR|\\fI\[Enter\]\\fR", line)]
+    line = re.sub(r"\\fI\[Enter\]\\fR", "", line)
+    return unescaped(re.sub(r"\\f[BIR]", "", line)).rstrip(" "), typed
+
+
+def manual_example(path):
+    """The example dialogue of a manual page: the screen's lines, and what is typed."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        source = f.read()
+    example = re.search(r"\n\.SH (?:EXAMPLE|ПРИМЕР)\n.*?\n\.EX\n(.*?)\n\.EE\n", source, re.S)
+    lines, typed = [], []
+    for line in example.group(1).split("\n"):
+        text, parts = roff_text(line)
+        lines.append(text)
+        typed += parts
+    while lines and lines[-1] == "":  # an Enter alone on the last line
+        lines.pop()
+    return lines, typed
+
+
+def terminal_screen(program, typed):
+    """The lines a UTF-8 terminal shows for the program's dialogue, each line
+    typed once its program has waited for it; blanks at the line ends dropped."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ.pop("LC_ALL", None)
+        os.environ.update(LANG="C.UTF-8", LC_CTYPE="C.UTF-8")
+        os.execv(program, [program])
+    shown = b""
+
+    def waiting():
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] in "SZ"
+        except FileNotFoundError:
+            return True
+
+    def read_until_quiet(seconds=0.2):
+        """Until the program sleeps (waits for input) with nothing more to show."""
+        nonlocal shown
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if select.select([fd], [], [], seconds)[0]:
+                try:
+                    data = os.read(fd, 4096)
+                except OSError:  # the program has ended
+                    return
+                if not data:
+                    return
+                shown += data
+            elif waiting():
+                return
+
+    read_until_quiet()
+    for line in typed:
+        os.write(fd, line.encode() + b"\r")
+        read_until_quiet()
+    os.waitpid(pid, 0)
+    os.close(fd)
+    text = re.sub(r"\r+\n", "\n", shown.decode())
+    lines = [line.rstrip(" ") for line in text.split("\n")]
+    while lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
 class Installed(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -135,8 +229,86 @@ class Installed(unittest.TestCase):
             with self.subTest(program=program):
                 sections = run("readelf", "--section-headers", "--wide",
                                os.path.join(self.root, "usr", "bin", program))
-                self.assertNotIn(".symtab", sections)
-                self.assertNotIn(".debug_info", sections)
+                names = set(re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", sections, re.M))
+                self.assertTrue(names, sections)
+                self.assertFalse(names & {".symtab", ".debug_info", ".comment", ".note"}, names)
+
+    def test_programs_are_hardened(self):
+        # hardening-check cannot tell two of the hardenings from the bytes
+        # of these programs: no call of theirs is one that _FORTIFY_SOURCE
+        # turns into a checked call (each is either proven to fit or writes
+        # where no size is known), and Debian 12's C library start files
+        # carry no IBT/SHSTK property, so the linker rightly gives none to
+        # any program (dpkg's own shows the same). Stack clash probes show
+        # only in a frame larger than a page, which none has ("unknown").
+        # What it can tell must be yes.
+        for program in PROGRAMS:
+            with self.subTest(program=program):
+                report = subprocess.run(
+                    ["hardening-check", "--nofortify", "--nocfprotection",
+                     os.path.join(self.root, "usr", "bin", program)],
+                    capture_output=True, text=True)
+                print(report.stdout, end="", file=sys.stderr)
+                self.assertEqual(report.returncode, 0, report.stdout)
+                for line in ("Position Independent Executable", "Stack protected",
+                             "Read-only relocations", "Immediate binding"):
+                    self.assertRegex(report.stdout, rf"(?m)^ {line}: yes$")
+
+    def test_copyright_is_machine_readable_and_names_the_licence(self):
+        with open(os.path.join(self.root, "usr/share/doc/labs/copyright"), encoding="utf-8") as f:
+            text = f.read()
+        self.assertTrue(text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertRegex(text, r"(?m)^Files: \*\nCopyright: \d{4} The labs authors\nLicense: Expat$")
+        with open(os.path.join(HERE, "..", "..", "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        # The licence's text, as the format indents it under "License: Expat".
+        body = licence.split("\n\n", 2)[2].strip()
+        indented = "\n".join(" " + line if line else " ." for line in body.split("\n"))
+        self.assertIn("License: Expat\n" + indented + "\n", text)
+
+    def test_changelog_names_this_version(self):
+        with gzip.open(os.path.join(self.root, "usr/share/doc/labs/changelog.gz"), "rt") as f:
+            first = f.readline()
+        self.assertEqual(first, f"labs ({VERSION}) unstable; urgency=medium\n")
+
+    def test_manual_pages_render_without_warnings(self):
+        for page in MANUAL_PAGES["en"] + MANUAL_PAGES["ru"]:
+            with self.subTest(page=page):
+                shown = subprocess.run(
+                    ["man", "--warnings", "-E", "UTF-8", "-l", os.path.join(self.root, page)],
+                    capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+                self.assertEqual(shown.returncode, 0)
+                self.assertEqual(shown.stderr, "")
+                self.assertIn("EXIT STATUS" if "/ru/" not in page else "КОД ВОЗВРАТА", shown.stdout)
+
+    def test_man_shows_the_page_of_the_locale(self):
+        # man-db's own search, as for an installed package: a configuration
+        # whose only manual folder is the extracted one, and a Russian locale
+        # made into a temporary folder.
+        with tempfile.TemporaryDirectory() as scratch:
+            config = os.path.join(scratch, "man.conf")
+            with open(config, "w") as f:
+                f.write(f"MANDATORY_MANPATH {os.path.join(self.root, 'usr/share/man')}\n")
+            run("localedef", "-i", "ru_RU", "-f", "UTF-8", os.path.join(scratch, "ru_RU.UTF-8"))
+            for locale, heading in (("C.UTF-8", "DESCRIPTION"), ("ru_RU.UTF-8", "ОПИСАНИЕ")):
+                environment = {"PATH": "/usr/bin:/bin", "LOCPATH": scratch, "LANG": locale,
+                               "MANWIDTH": "80"}
+                for program in PROGRAMS:
+                    with self.subTest(program=program, locale=locale):
+                        shown = subprocess.run(["man", "-C", config, program], env=environment,
+                                               check=True, capture_output=True, text=True)
+                        self.assertRegex(shown.stdout, rf"(?m)^{heading}$")
+                        self.assertRegex(shown.stdout, rf"\b{program} +- ")
+
+    def test_manual_examples_are_the_real_dialogues(self):
+        for language in MANUAL_PAGES:
+            for program in CONSOLE_PROGRAMS:
+                with self.subTest(program=program, language=language):
+                    page = MANUAL_PAGES[language][PROGRAMS.index(program)]
+                    screen, typed = manual_example(os.path.join(self.root, page))
+                    self.assertEqual(terminal_screen(
+                        os.path.join(self.root, "usr", "bin", program), typed), screen)
 
     def test_desktop_entry_starts_the_window_with_its_icon(self):
         entry = os.path.join(self.root, DESKTOP_ENTRY)

@@ -4,13 +4,17 @@
     check_zip.py ARCHIVE VERSION PROGRAM...
 
 The archive unpacks into one folder named like the archive, holding exactly
-the named programs (.exe) and readme.txt. The readme is for Notepad: UTF-8
+the named programs (.exe), readme.txt and license.txt, the licence. The readme is for Notepad: UTF-8
 with a byte order mark and CR LF line ends; it names the version and, in its
-Russian part and in its English part, every program.
+Russian part and in its English part, every program. Its entries come in the
+order of their names and carry one time, their DOS time being that time in
+UTC, so that building it again on another machine gives the same bytes.
 """
 
+import datetime
 import os
 import re
+import struct
 import sys
 import unittest
 import zipfile
@@ -19,14 +23,27 @@ ARCHIVE = None
 VERSION = None
 PROGRAMS = []
 BOM = b"\xef\xbb\xbf"
+EXTENDED_TIMESTAMP = 0x5455
+
+
+def unix_mtime(info):
+    """The modification time of the entry's extended timestamp field, or None."""
+    extra = info.extra
+    while len(extra) >= 4:
+        kind, size = struct.unpack_from("<HH", extra)
+        if kind == EXTENDED_TIMESTAMP and size >= 5 and extra[4] & 1:
+            return struct.unpack_from("<I", extra, 5)[0]
+        extra = extra[4 + size:]
+    return None
 
 
 class Archive(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         with zipfile.ZipFile(ARCHIVE) as archive:
+            cls.infos = archive.infolist()
             cls.files = {info.filename: archive.read(info)
-                         for info in archive.infolist() if not info.is_dir()}
+                         for info in cls.infos if not info.is_dir()}
         cls.folder = os.path.basename(ARCHIVE).removesuffix(".zip")
 
     def test_name_holds_version_and_architecture(self):
@@ -35,8 +52,25 @@ class Archive(unittest.TestCase):
 
     def test_one_folder_with_the_programs_and_the_readme(self):
         wanted = {f"{self.folder}/{os.path.basename(p)}.exe" for p in PROGRAMS}
-        wanted.add(f"{self.folder}/readme.txt")
+        wanted |= {f"{self.folder}/readme.txt", f"{self.folder}/license.txt"}
         self.assertEqual(set(self.files), wanted)
+
+    def test_entries_in_name_order_with_one_time_in_utc(self):
+        names = [info.filename for info in self.infos]
+        self.assertEqual(names, sorted(names))
+        times = {unix_mtime(info) for info in self.infos}
+        self.assertEqual(len(times), 1, times)
+        mtime = times.pop()
+        self.assertIsNotNone(mtime, "no extended timestamp")
+        utc = datetime.datetime.fromtimestamp(mtime - mtime % 2, datetime.timezone.utc)
+        for info in self.infos:  # a DOS time counts seconds in twos
+            self.assertEqual(info.date_time, utc.timetuple()[:6], info.filename)
+
+    def test_licence_for_notepad(self):
+        raw = self.files[f"{self.folder}/license.txt"]
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "..", "LICENSE"), "rb") as f:
+            self.assertEqual(raw, f.read().replace(b"\n", b"\r\n"))
 
     def test_readme_opens_in_notepad(self):
         raw = self.files[f"{self.folder}/readme.txt"]

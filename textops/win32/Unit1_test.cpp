@@ -410,6 +410,27 @@ void ScreenAsExpected() {
   Fail("no expected sizes at " + std::to_string(expectedDpi) + " DPI");
 }
 
+// The program's manifest declares it DPI-aware, so that the system tells it
+// the real resolution instead of 96 and stretching its bitmap: the process
+// and the window's thread say so (the thread's context where the system has
+// one, Windows 10 and later; looked up, as Windows 7 lacks it).
+void DeclaredDpiAware() {
+  Check(IsProcessDPIAware() != FALSE, "the process is not DPI-aware");
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  using ThreadContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+  using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  auto threadContext = reinterpret_cast<ThreadContext>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+  auto awarenessOf = reinterpret_cast<AwarenessOf>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (threadContext == nullptr || awarenessOf == nullptr) return;
+  auto form = OpenForm();
+  // System-aware as declared; Wine gives per-monitor awareness for it.
+  const DPI_AWARENESS awareness = awarenessOf(threadContext());
+  Check(awareness == DPI_AWARENESS_SYSTEM_AWARE || awareness == DPI_AWARENESS_PER_MONITOR_AWARE,
+        "the window's thread is not DPI-aware: " + std::to_string(awareness));
+}
+
 void WindowAsDescribed() {
   const form::FormDescription& description = form::kForm1;
   auto form = OpenForm();
@@ -824,6 +845,7 @@ int main(int argc, char* argv[]) {
       return 2;
     }
   }
+  Run("declared DPI-aware", DeclaredDpiAware);
   Run("the screen's resolution and the window's size at it", ScreenAsExpected);
   Run("opens with empty fields and the focus in Edit1", OpensWithEmptyFieldsAndFocusInEdit1);
   Run("Tab and Shift+Tab visit the fields and buttons", TabVisitsFieldsAndButtons);
