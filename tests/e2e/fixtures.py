@@ -205,19 +205,102 @@ def _limit(kib):
     return apply
 
 
+class NoEnd(subprocess.TimeoutExpired):
+    """A run stopped at the time limit: what did not happen in time, and what
+    its process was seen doing then."""
+
+    def __init__(self, command, seen, what=None):
+        super().__init__(command, TIMEOUT)
+        self.what = what or f"no end within {TIMEOUT:g} s"
+        self.seen = seen
+
+
+def process_state(pid):
+    """What a running process is doing, from /proc: its scheduling state, where
+    it waits in the kernel, and the processor time it has used so far."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        with open(f"/proc/{pid}/wchan") as f:
+            wchan = f.read().strip()
+    except OSError:
+        return "its process could not be seen"
+    used = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")  # utime, stime
+    where = f", waiting in {wchan}" if wchan not in ("", "0") else ""
+    return f"its process had used {used:.1f} s of processor time (state {fields[0]}{where})"
+
+
+def pipe_holders(fd):
+    """The other processes that hold the pipe of fd open: 'PID command' each."""
+    target = os.readlink(f"/proc/self/fd/{fd}")
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            links = [os.readlink(f"/proc/{pid}/fd/{n}") for n in os.listdir(f"/proc/{pid}/fd")]
+            if target in links:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    words = f.read().split(b"\0")
+                found.append(f"{pid} {b' '.join(words).decode(errors='replace').strip()}")
+        except OSError:
+            continue
+    return found
+
+
+def _stalled(p, pipes):
+    """What a run that outlasted its time was doing: the process itself, or,
+    once it has ended, the processes that keep its pipes open."""
+    if p.poll() is None:
+        return process_state(p.pid)
+    holders = sorted({h for pipe in pipes if pipe for h in pipe_holders(pipe.fileno())})
+    # A process the program started keeps the pipe it inherited.
+    return (f"the program had ended with exit status {p.returncode}, but its output was "
+            f"held open by: {'; '.join(holders) or 'nothing seen'}")
+
+
+def _read_to_end(stream, deadline):
+    """All that a pipe gives until its end, or None when it is still open at
+    deadline."""
+    data = bytearray()
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            return None
+        chunk = os.read(stream.fileno(), 65536)
+        if not chunk:
+            return bytes(data)
+        data += chunk
+
+
+def _run(command, stdin, stdout, limit):
+    """Runs command with stdin written to it; NoEnd when it or its output
+    outlasts TIMEOUT."""
+    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=stdout,
+                         stderr=subprocess.PIPE, preexec_fn=limit)
+    try:
+        out, err = p.communicate(stdin, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        seen = _stalled(p, (p.stdout, p.stderr))
+        p.kill()
+        p.wait()
+        for stream in (p.stdin, p.stdout, p.stderr):
+            if stream:
+                stream.close()
+        raise NoEnd(command, seen) from None
+    return out, err, p.returncode
+
+
 def run_pipe(exe, fixture, to_file):
     """Standard input from a pipe; standard output to a pipe or a file."""
     limit = _limit(int(fixture.settings.get("limit", 0)))
     if not to_file:
-        p = subprocess.run([*launcher(), exe], input=fixture.stdin, capture_output=True,
-                           timeout=TIMEOUT, preexec_fn=limit)
-        return p.stdout, p.stderr, p.returncode
+        return _run([*launcher(), exe], fixture.stdin, subprocess.PIPE, limit)
     import tempfile
     with tempfile.TemporaryFile() as out:
-        p = subprocess.run([*launcher(), exe], input=fixture.stdin, stdout=out,
-                           stderr=subprocess.PIPE, timeout=TIMEOUT, preexec_fn=limit)
+        _, err, status = _run([*launcher(), exe], fixture.stdin, out, limit)
         out.seek(0)
-        return out.read(), p.stderr, p.returncode
+        return out.read(), err, status
 
 
 def _read_screen(master, screen, want, deadline, view):
@@ -263,8 +346,12 @@ def run_pty(exe, fixture, encoding):
                 p.stdin.flush()
             elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT, view):
                 shown = lambda b: b.decode(encoding, "replace")
-                problems.append(f"not on the screen while waiting: {shown(text)!r}; screen "
-                                f"ends {shown(view(bytes(screen))[-80:])!r}")
+                missing = (f"not on the screen while waiting: {shown(text)!r}; screen "
+                           f"ends {shown(view(bytes(screen))[-80:])!r}")
+                if p.poll() is None:
+                    raise NoEnd(p.args, process_state(p.pid),
+                                f"{missing}; no more within {TIMEOUT:g} s")
+                problems.append(missing)
                 break
         p.stdin.close()
         deadline = time.monotonic() + TIMEOUT
@@ -280,7 +367,11 @@ def run_pty(exe, fixture, encoding):
             if not chunk:
                 break
             screen += chunk
-        stderr = p.stderr.read()
+        if p.poll() is None and time.monotonic() >= deadline:
+            raise NoEnd(p.args, process_state(p.pid))
+        stderr = _read_to_end(p.stderr, deadline + TIMEOUT)
+        if stderr is None:
+            raise NoEnd(p.args, _stalled(p, (p.stderr,)))
         status = p.wait(timeout=TIMEOUT)
     finally:
         os.close(master)

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """Runs a console program against every dialogue fixture of a folder.
 
-    run_fixtures.py [--timeout SECONDS] PROGRAM FIXTURE_DIR|FIXTURE
+    run_fixtures.py [--timeout SECONDS] [--repeats N] PROGRAM FIXTURE_DIR|FIXTURE
 
 LABS_LAUNCHER, when set, is the command that starts PROGRAM (fixtures.py).
 --timeout is how long one run may take (20 s unless given): a launcher that
 starts slowly needs more. A run that takes longer is stopped and counts as a
 failure of its fixture; the other fixtures still run.
+
+--repeats N (0 unless given) runs a fixture whose run was stopped at the time
+limit again, up to N more times, for a launcher that itself stalls now and
+then (an emulator): each repeat is reported on a line of its own, with what
+the stopped process was doing. The programs are deterministic, so a program
+that hangs does so on every repeat and still fails; a run that ends with other
+bytes or another status than the fixture's is never repeated.
 
 Each fixture runs in each of its modes; the run passes when standard output
 matches to the byte, standard error matches its pattern and the exit status
@@ -17,21 +24,52 @@ import glob
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fixtures  # noqa: E402
 
 
+def number_option(name, text, kind):
+    """The value of a numeric option, or None (with a message) when it is not
+    one: the time limit above 0, the repeats 0 or more."""
+    try:
+        value = kind(text)
+    except ValueError:
+        value = None
+    if value is None or not (value > 0 if kind is float else value >= 0):
+        limit = "a number of seconds above 0" if kind is float else "a whole number from 0 up"
+        print(f"{name} takes {limit}, not {text!r}", file=sys.stderr)
+        return None
+    return value
+
+
+def run_once(program, fixture, mode):
+    """(problems, seconds taken, the stop when the run outlasted its time)."""
+    started = time.monotonic()
+    try:
+        problems = fixtures.check(program, fixture, mode)
+        stop = None
+    except subprocess.TimeoutExpired as stopped:
+        stop = stopped
+        problems = [f"{getattr(stop, 'what', f'no end within {fixtures.TIMEOUT:g} s')}: stopped"]
+        if getattr(stop, "seen", None):
+            problems.append(stop.seen)
+    return problems, time.monotonic() - started, stop
+
+
 def main(argv):
     args = argv[1:]
-    if args[:1] == ["--timeout"] and len(args) > 1:
-        try:
-            fixtures.TIMEOUT = float(args[1])
-        except ValueError:
-            fixtures.TIMEOUT = 0
-        if not fixtures.TIMEOUT > 0:
-            print(f"--timeout takes a number of seconds above 0, not {args[1]!r}", file=sys.stderr)
-            return 2
+    repeats = 0
+    while len(args) > 1 and args[0] in ("--timeout", "--repeats"):
+        if args[0] == "--timeout":
+            fixtures.TIMEOUT = number_option("--timeout", args[1], float)
+            if fixtures.TIMEOUT is None:
+                return 2
+        else:
+            repeats = number_option("--repeats", args[1], int)
+            if repeats is None:
+                return 2
         args = args[2:]
     if len(args) != 2:
         print(__doc__, file=sys.stderr)
@@ -41,7 +79,7 @@ def main(argv):
     if not paths:
         print(f"no fixtures in {folder}", file=sys.stderr)
         return 2
-    passed = failed = skipped = 0
+    passed = failed = skipped = repeated = 0
     for path in paths:
         fixture = fixtures.Fixture(path)
         if "limit" in fixture.settings and os.environ.get("LABS_SANITIZED"):
@@ -63,10 +101,15 @@ def main(argv):
             print(f"skip {fixture.name} (a locale of its own under a launcher)")
             continue
         for mode in fixture.modes:
-            try:
-                problems = fixtures.check(program, fixture, mode)
-            except subprocess.TimeoutExpired:
-                problems = [f"no end within {fixtures.TIMEOUT:g} s: stopped"]
+            problems, took, stop = run_once(program, fixture, mode)
+            for attempt in range(1, repeats + 1):
+                if not stop:
+                    break
+                print(f"repeat {fixture.name} [{mode}] ({attempt} of {repeats}): the run before "
+                      f"was stopped after {took:.1f} s: " + "; ".join(problems))
+                repeated += 1
+                problems, took, stop = run_once(program, fixture, mode)
+                print(f"  the repeat {'passed' if not problems else 'failed'} in {took:.1f} s")
             if problems:
                 failed += 1
                 print(f"FAIL {fixture.name} [{mode}]")
@@ -75,6 +118,8 @@ def main(argv):
             else:
                 passed += 1
                 print(f"ok   {fixture.name} [{mode}]")
+    if repeated:
+        print(f"{repeated} run(s) repeated after a stop at the time limit")
     print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
 
