@@ -377,6 +377,8 @@ def run_pty(exe, fixture, encoding):
         os.close(master)
         if p.poll() is None:
             p.kill()
+            p.wait()
+        p.stderr.close()
     return view(bytes(screen)), stderr, status, problems
 
 
