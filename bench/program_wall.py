@@ -29,12 +29,13 @@ ROUNDS = 5
 GOALS = []
 
 
-def run_once(program, input_path):
-    """One run with standard input from input_path and standard output to a
-    file: wall, user and system seconds, read and write requests, output."""
+def run_once(command, input_path):
+    """One run of command (a program and its arguments) with standard input
+    from input_path and standard output to a file: wall, user and system
+    seconds, read and write requests, output."""
     with open(input_path, "rb") as stdin, tempfile.TemporaryFile() as out:
         start = time.perf_counter()
-        p = subprocess.Popen([program], stdin=stdin, stdout=out)
+        p = subprocess.Popen(command, stdin=stdin, stdout=out)
         # Ended but not yet reaped, the process still shows its counters.
         os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
         io = {}
@@ -46,7 +47,7 @@ def run_once(program, input_path):
         wall = time.perf_counter() - start
         p.returncode = os.waitstatus_to_exitcode(status)
         if p.returncode != 0:
-            raise RuntimeError(f"{program} ended with status {p.returncode}")
+            raise RuntimeError(f"{command} ended with status {p.returncode}")
         out.seek(0)
         return {"wall": wall, "user": usage.ru_utime, "system": usage.ru_stime,
                 "reads": io["syscr"], "writes": io["syscw"], "output": out.read()}
@@ -57,7 +58,7 @@ def compare(programs, input_path):
     runs = {name: [] for name, _ in programs}
     for _ in range(ROUNDS):
         for name, program in programs:
-            runs[name].append(run_once(program, input_path))
+            runs[name].append(run_once([program], input_path))
     result = {}
     for name, _ in programs:
         figures = {key: statistics.median(r[key] for r in runs[name])
@@ -78,6 +79,14 @@ def table(title, medians):
 
 def ratio(a, b):
     return a / b if b > 0 else float("inf")
+
+
+def print_goals(title, goals):
+    """Each (what, measured, goal) beside its goal, marked where above it."""
+    print(f"\n{title:46} {'measured':>9}   goal")
+    for what, measured, goal in goals:
+        print(f"  {what:44} {measured:9.2f}   <= {goal:g}"
+              f"{'' if measured <= goal else '   (above the goal)'}")
 
 
 def write_input(path, count, values):
@@ -142,10 +151,7 @@ def main(argv):
             matvec_zeros_against_none(args, folder)
         if args.perfects:
             perfects_against_maxfind(args, folder)
-    print("\nratio                                        measured   goal")
-    for what, measured, goal in GOALS:
-        print(f"  {what:42} {measured:8.2f}   <= {goal:.1f}"
-              f"{'' if measured <= goal else '   (above the goal)'}")
+    print_goals("ratio", GOALS)
     return 0
 
 

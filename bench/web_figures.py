@@ -16,36 +16,20 @@ import argparse
 import gzip
 import os
 import random
-import subprocess
 import sys
 import tempfile
-import time
+
+from program_wall import print_goals, run_once, write_input
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.path.join(HERE, "..", "console", "node_launcher.mjs")
 GOALS = []
 
 
-def run_once(command, input_path):
-    """Wall, user and system seconds of one run, and its standard output."""
-    with open(input_path, "rb") as stdin, tempfile.TemporaryFile() as out:
-        start = time.perf_counter()
-        p = subprocess.Popen(command, stdin=stdin, stdout=out)
-        _, status, usage = os.wait4(p.pid, 0)
-        wall = time.perf_counter() - start
-        if os.waitstatus_to_exitcode(status) != 0:
-            raise RuntimeError(f"{command} ended with status {os.waitstatus_to_exitcode(status)}")
-        out.seek(0)
-        return {"wall": wall, "user": usage.ru_utime, "system": usage.ru_stime,
-                "output": out.read()}
-
-
 def maxfind_web_against_native(args, folder):
     rng = random.Random(1)
     path = os.path.join(folder, "values.txt")
-    values = " ".join(str(rng.randint(-2**31, 2**31 - 1)) for _ in range(args.count))
-    with open(path, "wb") as f:
-        f.write(f"{args.count}\r\n{values}\r\n\r\n".encode())
+    write_input(path, args.count, (rng.randint(-2**31, 2**31 - 1) for _ in range(args.count)))
     programs = [("native maxfind", [args.native_maxfind]),
                 ("web maxfind (Node)", ["node", LAUNCHER,
                                         os.path.join(args.site, "programs", "maxfind.js")])]
@@ -97,10 +81,7 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         maxfind_web_against_native(args, folder)
     download_sizes(args)
-    print(f"\n{'figure':46} {'measured':>9}   goal")
-    for what, measured, goal in GOALS:
-        print(f"  {what:44} {measured:9.2f}   <= {goal:g}"
-              f"{'' if measured <= goal else '   (above the goal)'}")
+    print_goals("figure", GOALS)
     return 0
 
 
