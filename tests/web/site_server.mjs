@@ -1,5 +1,6 @@
 // The site served as people serve it: scripts/serve-site on 127.0.0.1 at a
-// free port, its first line of output the address.
+// free port (or the one given: the browser keeps a site per address), its
+// first line of output the address.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { dirname, resolve } from 'node:path';
@@ -9,8 +10,8 @@ import { fileURLToPath } from 'node:url';
 export const kServeSite = resolve(dirname(fileURLToPath(import.meta.url)), '../../scripts/serve-site');
 
 // Serves the folder root; resolves to {url, close()} once it listens.
-export async function serveSite(root) {
-  const server = spawn(kServeSite, ['--port', '0', root], { stdio: ['ignore', 'pipe', 'pipe'] });
+export async function serveSite(root, { port = 0 } = {}) {
+  const server = spawn(kServeSite, ['--port', String(port), root], { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   server.stderr.setEncoding('utf8');
   server.stderr.on('data', (text) => { log = (log + text).slice(-4000); });
