@@ -39,6 +39,24 @@
     return;
   }
 
+  // A console page's first prompt waits on a chain: the page's script, the
+  // program's module it imports, the WebAssembly that module fetches. Asked
+  // for now, the last two come beside the first.
+  var program = /(?:^|&)program=([a-z]+)(?:&|$)/.exec(location.search.slice(1));
+  if (program !== null && /\/console\.html$/.test(location.pathname)) {
+    [['modulepreload', 'programs/' + program[1] + '.js'],
+     ['preload', 'programs/' + program[1] + '.wasm']].forEach(function (hint) {
+      var link = document.createElement('link');
+      link.rel = hint[0];
+      link.href = hint[1];
+      if (hint[0] === 'preload') {
+        link.as = 'fetch';
+        link.crossOrigin = 'anonymous'; // as the module's own fetch asks for it
+      }
+      document.head.appendChild(link);
+    });
+  }
+
   // No service worker where the browser allows none (plain http away from
   // localhost): the site then works online only.
   if (!('serviceWorker' in navigator)) return;
