@@ -107,6 +107,31 @@ describe('the site without a network', () => {
   });
 });
 
+describe('where the browser allows no service worker', () => {
+  test('plain http away from localhost: every page works online', async () => {
+    const site = await serveSite(kSite);
+    const context = await browser.newContext();
+    // The site under a name that is not localhost, each request answered by
+    // the server at 127.0.0.1.
+    const away = 'http://labs.example/';
+    await context.route(`${away}**`, async (route) => {
+      const response = await route.fetch({ url: route.request().url().replace(away, site.url) });
+      await route.fulfill({ response });
+    });
+    try {
+      for (const path of ['', 'console.html?program=maxfind', 'textops.html']) {
+        const page = await open(context, `${away}${path}`);
+        await ready(page);
+        assert.equal(await page.evaluate(() => isSecureContext || 'serviceWorker' in navigator), false);
+        await page.close();
+      }
+    } finally {
+      await context.close();
+      await site.close();
+    }
+  });
+});
+
 describe('a new site', () => {
   test('replaces the kept one once no page of the old one is open, never under a running program', async () => {
     const folder = copyOfSite();
