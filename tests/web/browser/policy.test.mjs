@@ -165,8 +165,9 @@ describe('the content security policy', () => {
     await page.waitForSelector('#error-box[open]', kWait);
     await page.click('#error-ok');
     await page.click('#Button1');
-    // The window's font is the site's own.
-    assert.ok(await page.evaluate(() => document.fonts.check('11px "Wine Tahoma"', 'Ж')));
+    // The window's font, the site's own, loads under the policy.
+    assert.deepEqual(await page.evaluate(async () =>
+      (await document.fonts.load('11px "Wine Tahoma"', 'Ж')).map((face) => face.status)), ['loaded']);
     await page.waitForSelector('html[data-offline=kept]', { ...kWait, state: 'attached' });
     assert.deepEqual(await violationsOf(page, context), []);
     await context.close();
