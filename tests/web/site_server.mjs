@@ -1,45 +1,37 @@
-// A plain static file server for the built site on 127.0.0.1 at a free port,
-// with no special headers: what any static server gives.
-import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
-import { createServer } from 'node:http';
-import { extname, join, normalize, sep } from 'node:path';
+// The site served as people serve it: scripts/serve-site on 127.0.0.1 at a
+// free port (or the one given: the browser keeps a site per address), its
+// first line of output the address.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { dirname, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
 
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.ttf': 'font/ttf',
-  '.png': 'image/png',
-};
+export const kServeSite = resolve(dirname(fileURLToPath(import.meta.url)), '../../scripts/serve-site');
 
 // Serves the folder root; resolves to {url, close()} once it listens.
-export async function serveSite(root) {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://site').pathname);
-    let file = normalize(join(root, path));
-    if (!file.startsWith(normalize(root + sep)) && file !== normalize(root)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      await stat(file);
-    } catch {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[extname(file)] ?? 'application/octet-stream' });
-    createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(resolve);
+export async function serveSite(root, { port = 0 } = {}) {
+  const server = spawn(kServeSite, ['--port', String(port), root], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let log = '';
+  server.stderr.setEncoding('utf8');
+  server.stderr.on('data', (text) => { log = (log + text).slice(-4000); });
+  const exited = once(server, 'exit');
+  const lines = createInterface({ input: server.stdout });
+  const [url] = await Promise.race([
+    once(lines, 'line'),
+    exited.then(([code]) => {
+      throw new Error(`scripts/serve-site ended (status ${code}) before its address:\n${log}`);
     }),
+  ]);
+  if (!/^http:\/\/127\.0\.0\.1:\d+\/$/.test(url)) {
+    server.kill();
+    throw new Error(`scripts/serve-site printed no address but: ${url}`);
+  }
+  return {
+    url,
+    close: async () => {
+      if (server.exitCode === null && server.signalCode === null) server.kill();
+      await exited;
+    },
   };
 }

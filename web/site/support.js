@@ -1,22 +1,97 @@
 // Says in one line what to do when the pages cannot work where they were
 // opened: as files (a browser runs no module script and loads no
-// WebAssembly from file://), or in a browser without WebAssembly. A classic
-// script, so that it runs in both cases; the pages show the line in place
-// of their programs.
+// WebAssembly from file://), or in a browser that runs no WebAssembly, or
+// none under the pages' content security policy (one that predates
+// 'wasm-unsafe-eval'). A classic script, so that it runs in every case; the
+// pages show the line in place of their programs.
+//
+// Where the pages work, it registers the service worker that keeps the site
+// for use without a network (sw.js), once the page is ready: at the load
+// event on the index, at its program's first prompt (or the window laid
+// out) on a program page, whose bytes thus come first.
 (function () {
+  // The smallest WebAssembly module: its header.
+  function runsWebAssembly() {
+    try {
+      return new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])) instanceof
+        WebAssembly.Module;
+    } catch (refused) {
+      return false;
+    }
+  }
+
   var reason = '';
   if (location.protocol === 'file:') {
-    reason = 'Эти страницы открываются через веб-сервер, а не как файлы: запустите ' +
-      'scripts/run web (или python3 -m http.server в этой папке) и откройте адрес, который он напечатает.';
-  } else if (typeof WebAssembly !== 'object') {
+    reason = 'Эти страницы открываются через веб-сервер, а не как файлы: в папке сайта ' +
+      'запустите python3 -m http.server 8000 и откройте http://localhost:8000/ ' +
+      '(в исходниках проекта: scripts/run web).';
+  } else if (typeof WebAssembly !== 'object' || !runsWebAssembly()) {
     reason = 'Этот браузер не выполняет WebAssembly: откройте страницу в современном браузере ' +
       '(Firefox, Chrome, Edge, Safari) с включённым WebAssembly.';
   }
-  if (reason === '') return;
-  document.documentElement.className += ' unsupported';
-  document.addEventListener('DOMContentLoaded', function () {
-    var notice = document.getElementById('unsupported');
-    notice.textContent = reason;
-    notice.hidden = false;
+  if (reason !== '') {
+    document.documentElement.className += ' unsupported';
+    document.addEventListener('DOMContentLoaded', function () {
+      var notice = document.getElementById('unsupported');
+      notice.textContent = reason;
+      notice.hidden = false;
+    });
+    return;
+  }
+
+  // A console page's first prompt waits on a chain: the page's script, the
+  // program's module it imports, the WebAssembly that module fetches. Asked
+  // for now, the last two come beside the first.
+  var program = /(?:^|&)program=([a-z]+)(?:&|$)/.exec(location.search.slice(1));
+  if (program !== null && /\/console\.html$/.test(location.pathname)) {
+    [['modulepreload', 'programs/' + program[1] + '.js'],
+     ['preload', 'programs/' + program[1] + '.wasm']].forEach(function (hint) {
+      var link = document.createElement('link');
+      link.rel = hint[0];
+      link.href = hint[1];
+      if (hint[0] === 'preload') {
+        link.as = 'fetch';
+        link.crossOrigin = 'anonymous'; // as the module's own fetch asks for it
+      }
+      document.head.appendChild(link);
+    });
+  }
+
+  // No service worker where the browser allows none (plain http away from
+  // localhost): the site then works online only.
+  if (!('serviceWorker' in navigator)) return;
+
+  var kReadyMarks = ['labs-first-read', 'labs-window-ready'];
+  var registered = false;
+
+  function keepOffline(wholeSite) {
+    if (registered) return;
+    registered = true;
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      if (event.data === 'site kept') document.documentElement.setAttribute('data-offline', 'kept');
+    });
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function (registration) {
+      if (wholeSite) registration.active.postMessage('keep the site');
+    }).catch(function () {
+      // The site works online as it did; a later visit tries again.
+    });
+  }
+
+  window.addEventListener('load', function () {
+    if (document.querySelector('script[type=module]') === null) {
+      keepOffline(false);
+      return;
+    }
+    // A program that never gets ready (it failed) still leaves the site kept.
+    setTimeout(function () { keepOffline(true); }, 20000);
+    if (typeof PerformanceObserver !== 'function') return;
+    new PerformanceObserver(function (list, observer) {
+      if (list.getEntries().some(function (mark) { return kReadyMarks.indexOf(mark.name) >= 0; })) {
+        observer.disconnect();
+        keepOffline(true);
+      }
+    }).observe({ type: 'mark', buffered: true });
   });
 })();

@@ -424,7 +424,7 @@ describe('the site', () => {
         url.search = path.split('?')[1] ?? '';
         return page.goto(url.href);
       },
-      notice: /^Эти страницы открываются через веб-сервер, а не как файлы: запустите scripts\/run web/ },
+      notice: /^Эти страницы открываются через веб-сервер, а не как файлы: в папке сайта запустите python3 -m http.server/ },
     { name: 'in a browser without WebAssembly',
       open: async (page, path) => {
         await page.addInitScript(() => { delete globalThis.WebAssembly; });
