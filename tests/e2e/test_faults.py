@@ -118,6 +118,7 @@ class StreamFaults(unittest.TestCase):
                         self.assertEqual(p.stdout, output)
                     self.assertRegex(p.stderr, report(message))
 
+    @unittest.skipIf(WINDOWS, "not yet checked under wine")
     def test_report_follows_the_output_in_one_file(self):
         # Standard output and standard error on one open file: the dialogue's
         # bytes stand before the report, however the output was buffered.
@@ -139,6 +140,15 @@ class StreamFaults(unittest.TestCase):
         self.assertEqual(runs[0].stderr, runs[1].stderr)
 
 
+def sanitized(program):
+    """Whether program carries the address sanitizer, which reserves far more
+    address space than the limit below leaves it."""
+    if os.environ.get("LABS_SANITIZED"):
+        return True
+    with open(program, "rb") as f:
+        return b"__asan_init" in f.read()
+
+
 @unittest.skipIf(WINDOWS, "wine's own memory limits")
 class ArraySizing(unittest.TestCase):
     """An array the system cannot give storage for ends the program with the
@@ -157,6 +167,10 @@ class ArraySizing(unittest.TestCase):
     def limit(self):
         if not NODE:
             resource.setrlimit(resource.RLIMIT_AS, (self.LIMIT, self.LIMIT))
+
+    def setUp(self):
+        if not NODE and sanitized(PROGRAM):
+            self.skipTest("the sanitizers' address space")
 
     def test_count_beyond_the_memory_given(self):
         # 500,000,000 is what a phone's page cannot hold; 536,870,911 the
