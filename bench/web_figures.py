@@ -2,11 +2,15 @@
 """Figures of the web edition, printed, never judged:
 
     web_figures.py --site SITE --native-maxfind M [--count N]
+                   [--earlier SITE LAUNCHER]
 
   the web maxfind under the Node launcher against the native maxfind on the
-      same file of N values (10^6 by default), standard output to a file, one
-      run each, alternately twice: wall, user and system time, and the ratio
-      of the wall times beside its goal; the two must write the same bytes;
+      same file of N values (10^6 by default), standard output to a file,
+      alternately five times: the medians of wall, user and system time, and
+      the ratio of the wall times beside its goal; all must write the same
+      bytes. --earlier adds, in the same rounds, the maxfind of another site
+      (an earlier build) under its own launcher, to show a change side by
+      side;
   each program's download, its loader (.js) and module (.wasm) in the site's
       programs/, raw and gzipped (level 9, as a server would send it), beside
       the goal of 100 KB gzipped.
@@ -16,6 +20,7 @@ import argparse
 import gzip
 import os
 import random
+import statistics
 import sys
 import tempfile
 
@@ -24,6 +29,7 @@ from program_wall import print_goals, run_once, write_input
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.path.join(HERE, "..", "console", "node_launcher.mjs")
 GOALS = []
+ROUNDS = 5
 
 
 def maxfind_web_against_native(args, folder):
@@ -33,25 +39,31 @@ def maxfind_web_against_native(args, folder):
     programs = [("native maxfind", [args.native_maxfind]),
                 ("web maxfind (Node)", ["node", LAUNCHER,
                                         os.path.join(args.site, "programs", "maxfind.js")])]
+    if args.earlier:
+        site, launcher = args.earlier
+        programs.append(("web maxfind, earlier", ["node", launcher,
+                                                  os.path.join(site, "programs", "maxfind.js")]))
     runs = {name: [] for name, _ in programs}
-    # Alternately, so that a change in the machine's load meets both.
-    for _ in range(2):
+    # Alternately, so that a change in the machine's load meets them all.
+    for _ in range(ROUNDS):
         for name, command in programs:
             runs[name].append(run_once(command, path))
     outputs = {run["output"] for name in runs for run in runs[name]}
     if len(outputs) != 1:
         raise RuntimeError("the web and the native maxfind wrote different bytes")
     print(f"\nmaxfind on {args.count} values, standard input and output files, "
-          f"{len(outputs.pop())} output bytes")
-    print(f"  {'program':24} {'run':>4} {'wall ms':>9} {'user ms':>9} {'system ms':>9}")
-    for name, rs in runs.items():
-        for i, r in enumerate(rs, 1):
-            print(f"  {name:24} {i:4} {r['wall'] * 1000:9.1f} {r['user'] * 1000:9.1f} "
-                  f"{r['system'] * 1000:9.1f}")
-    for i in range(2):
-        web, native = runs["web maxfind (Node)"][i], runs["native maxfind"][i]
-        GOALS.append((f"web / native maxfind, wall time, run {i + 1}",
-                      web["wall"] / native["wall"], 3.0))
+          f"{len(outputs.pop())} output bytes (median of {ROUNDS})")
+    print(f"  {'program':24} {'wall ms':>9} {'user ms':>9} {'system ms':>9}")
+    medians = {name: {key: statistics.median(r[key] for r in rs)
+                      for key in ("wall", "user", "system")}
+               for name, rs in runs.items()}
+    for name, m in medians.items():
+        print(f"  {name:24} {m['wall'] * 1000:9.1f} {m['user'] * 1000:9.1f} "
+              f"{m['system'] * 1000:9.1f}")
+    native = medians["native maxfind"]["wall"]
+    for name in medians:
+        if name != "native maxfind":
+            GOALS.append((f"{name} / native, wall time", medians[name]["wall"] / native, 2.5))
 
 
 def download_sizes(args):
@@ -77,6 +89,7 @@ def main(argv):
     parser.add_argument("--site", required=True)
     parser.add_argument("--native-maxfind", required=True)
     parser.add_argument("--count", type=int, default=1_000_000)
+    parser.add_argument("--earlier", nargs=2, metavar=("SITE", "LAUNCHER"))
     args = parser.parse_args(argv[1:])
     with tempfile.TemporaryDirectory() as folder:
         maxfind_web_against_native(args, folder)

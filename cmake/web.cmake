@@ -15,9 +15,10 @@
 add_compile_options(-fexceptions)
 add_link_options(
   -fexceptions
-  # The module is a factory (web/console-module.md); the page's browser and
-  # Node alike load it from its bytes or its URL.
-  -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web
+  # The module is a factory (web/console-module.md), for the page and the
+  # Worker that runs its program. There is no build for Node: the launcher
+  # loads this same module from its bytes (why: console/node_launcher.mjs).
+  -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web,worker
   # The arrays are sized by the dialogue: memory grows up to what a 32-bit
   # program may hold, and beyond that new fails as it does natively.
   -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB

@@ -254,7 +254,7 @@ void Report(Channels& c, const Failure& f) {
   std::string text = "Exception " + std::string(KindName(f.kind)) + " in module " +
                      c.host->ProgramName() + " at " + Hex8(ImageOffset(f.where)) + ".\r\n" +
                      message + (message.empty() || message.back() == '.' ? "" : ".") + "\r\n";
-  c.host->WriteError(c.host->AnsiToOem(text));
+  c.host->WriteError(c.host->SystemTextToConsole(text));
   c.host->WriteError("\r\n");
 }
 

@@ -50,8 +50,11 @@ class Host {
   virtual void WriteError(std::string_view bytes) = 0;
   // The running executable's file name without its folder.
   virtual std::string ProgramName() = 0;
-  // The failure report converted from the system's ANSI to its OEM code page.
-  virtual std::string AnsiToOem(std::string_view text) = 0;
+  // The failure report, formed in the system's own character set (the one
+  // the program's file name comes in), put into code page 866, the code page
+  // of everything the program writes: Windows converts from its ANSI code
+  // page; a host whose report is shown converted anyway may pass it as it is.
+  virtual std::string SystemTextToConsole(std::string_view text) = 0;
 };
 
 // The host of the running process's real standard streams.

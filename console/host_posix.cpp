@@ -173,7 +173,7 @@ class PosixHost final : public Host {
   // as it is. A terminal is sent code page 866 converted to its set, so for
   // one the name is first put into code page 866 (a letter that code page
   // lacks shows as '?').
-  std::string AnsiToOem(std::string_view text) override {
+  std::string SystemTextToConsole(std::string_view text) override {
     if (!Error()) return std::string(text);
     Recoder toOem(LocaleCharset().c_str(), "CP866");
     return toOem.Ready() ? toOem.Convert(text) : std::string(text);

@@ -1,31 +1,12 @@
 // The JavaScript side of the web host (host_web.cpp): the program's standard
-// streams are three functions the page or the Node launcher gives the module.
-//
-// The module's interface (also in web/console-module.md):
-//
-//   import createProgram from './programs/<name>.js';  // ES module, default export
-//   const program = await createProgram({
-//     labsRead(max),        // fd 0: a Uint8Array of 1..max bytes, or a Promise of
-//                           //   one; empty = end of input; a rejection or a throw
-//                           //   = a refused read. While a promise is pending the
-//                           //   program waits in its read (Asyncify, main thread).
-//     labsWrite(fd, bytes), // fd 1 or 2: synchronous; bytes a Uint8Array view
-//                           //   of the program's memory, valid until labsWrite
-//                           //   returns (decode or copy it there): code page
-//                           //   866 with CR LF as the program wrote them (fd 1:
-//                           //   its 128-byte write-outs); a throw = a refused
-//                           //   write.
-//     labsStreamKind(fd),   // fd 0, 1, 2: 'terminal' | 'file' | 'pipe'; a page
-//                           //   says 'terminal' (every step is written out
-//                           //   before the program waits).
-//     wasmBinary, locateFile,  // optional: the loader's own options
-//   });
-//   const status = await program.labsMain();  // runs main once: 0 or 1
-//   program.labsProgramName                   // 'maxfind': the report's module
-//
-// Another run is another call of the factory: a fresh instance.
+// streams are the functions the page or the Node launcher gives the module,
+// as web/console-module.md describes them (the module's contract).
 
 mergeInto(LibraryManager.library, {
+  // The stream kinds of the interface by the numbers host_web.cpp's
+  // WebStreamKind gives them; any other answer is a stream that is not there.
+  $labsStreamKinds: {terminal: 0, file: 1, pipe: 2, other: 3, closed: 4},
+
   // A refusal as the host reads it: the system's error number of a Node
   // error (a negative errno), 0 for any other thrown value.
   $labsErrorNumber: function(error, where) {
@@ -37,7 +18,7 @@ mergeInto(LibraryManager.library, {
   labs_read__deps: ['$Asyncify', '$labsErrorNumber'],
   labs_read: function(buffer, size, error) {
     // Asyncify suspends the program only when the answer is a promise; a
-    // plain array (the Node launcher's) is taken at once.
+    // plain array is taken at once.
     return Asyncify.handleSleep(function(wakeUp) {
       function deliver(bytes) {
         var count = Math.min(bytes.length, size);
@@ -62,6 +43,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  labs_input_offset: function() {
+    var offset = Module['labsInputOffset'] && Module['labsReadAt'] ? Module['labsInputOffset']() : -1;
+    return typeof offset === 'number' && offset >= 0 ? offset : -1;
+  },
+
+  labs_read_at__deps: ['$labsErrorNumber'],
+  labs_read_at: function(buffer, size, position, error) {
+    try {
+      var bytes = Module['labsReadAt'](size, position);
+      var count = Math.min(bytes.length, size);
+      HEAPU8.set(bytes.subarray(0, count), buffer);
+      return count;
+    } catch (e) {
+      return labsErrorNumber(e, error);
+    }
+  },
+
   labs_write__deps: ['$labsErrorNumber'],
   labs_write: function(fd, buffer, size, error) {
     try {
@@ -74,15 +72,15 @@ mergeInto(LibraryManager.library, {
     return size;
   },
 
+  labs_stream_kind__deps: ['$labsStreamKinds'],
   labs_stream_kind: function(fd) {
     var kind;
     try {
       kind = Module['labsStreamKind'](fd);
     } catch (e) {
-      return 3;
+      kind = 'closed';
     }
-    var index = ['terminal', 'file', 'pipe'].indexOf(kind);
-    return index < 0 ? 3 : index;
+    return labsStreamKinds.hasOwnProperty(kind) ? labsStreamKinds[kind] : labsStreamKinds.closed;
   },
 
   // The name is the module's: the build gives each program's module its

@@ -6,9 +6,6 @@
 #include "host.h"
 
 #include <windows.h>
-// winuser.h names CharToOemA by this old alias, which would rename the Host
-// member of the same name.
-#undef AnsiToOem
 
 #include <algorithm>
 #include <climits>
@@ -191,7 +188,7 @@ class Win32Host final : public Host {
     if (handle == nullptr) return;
     DWORD ignored;
     auto data = reinterpret_cast<const unsigned char*>(bytes.data());
-    // The report comes converted to the OEM code page (AnsiToOem).
+    // The report comes converted to the OEM code page (SystemTextToConsole).
     if (IsConsole(handle)) {
       WriteConsoleText(handle, data, bytes.size(), CP_OEMCP, ignored);
     } else {
@@ -216,7 +213,9 @@ class Win32Host final : public Host {
     return backslash == std::string::npos ? path : path.substr(backslash + 1);
   }
 
-  std::string AnsiToOem(std::string_view text) override {
+  // The ANSI code page to the OEM one: Windows' own conversion (the Win32
+  // AnsiToOem of old).
+  std::string SystemTextToConsole(std::string_view text) override {
     std::string oem(text);
     if (!oem.empty()) CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
     return oem;

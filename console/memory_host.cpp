@@ -46,6 +46,6 @@ void MemoryHost::WriteError(std::string_view bytes) { error.append(bytes); }
 
 std::string MemoryHost::ProgramName() { return programName; }
 
-std::string MemoryHost::AnsiToOem(std::string_view text) { return std::string(text); }
+std::string MemoryHost::SystemTextToConsole(std::string_view text) { return std::string(text); }
 
 }  // namespace console

@@ -46,7 +46,7 @@ class MemoryHost final : public Host {
   bool CloseOutput(IoCode& error) override;
   void WriteError(std::string_view bytes) override;
   std::string ProgramName() override;
-  std::string AnsiToOem(std::string_view text) override;
+  std::string SystemTextToConsole(std::string_view text) override;
 
  private:
   std::size_t position_ = 0;

@@ -4,8 +4,10 @@
 //   node console/node_launcher.mjs build/web/site/programs/maxfind.js
 //
 // The program's module (<name>.js, its <name>.wasm beside it) is given the
-// three stream functions of web/console-module.md on file descriptors 0, 1
-// and 2; a stream's kind is what the system says of the descriptor.
+// stream functions of web/console-module.md on file descriptors 0, 1 and 2;
+// a stream's kind is what the system says of the descriptor. The module does
+// the rest as it does in a page: the channels, the read-ahead of a file, the
+// failure report.
 import fs from 'node:fs';
 import path from 'node:path';
 import tty from 'node:tty';
@@ -16,8 +18,9 @@ if (!program || rest.length > 0) {
   process.exit(2);
 }
 
-// A descriptor left non-blocking by another program sharing it answers
-// EAGAIN; waiting a moment and asking again keeps the dialogue's semantics.
+// Every request to the system goes through here. A descriptor left
+// non-blocking by another program sharing it answers EAGAIN; waiting a
+// moment and asking again keeps the dialogue's semantics.
 const pause = new Int32Array(new SharedArrayBuffer(4));
 function retrying(call) {
   for (;;) {
@@ -30,84 +33,45 @@ function retrying(call) {
   }
 }
 
-// One read of standard input into buffer: the count, 0 at its end.
-function readInput(buffer, size, position = null) {
+// The largest read the module asks for: a block of its read-ahead.
+const input = Buffer.alloc(64 * 1024);
+
+// One read of standard input, at position or (null) where it stands: the
+// bytes, none at its end.
+function readInput(max, position = null) {
   try {
-    return retrying(() => fs.readSync(0, buffer, 0, size, position));
+    const got = retrying(() => fs.readSync(0, input, 0, Math.min(max, input.length), position));
+    return input.subarray(0, got);
   } catch (error) {
     // Node reports the end of a Windows pipe as an error of its own.
-    if (error.code === 'EOF') return 0;
+    if (error.code === 'EOF') return input.subarray(0, 0);
     throw error;
   }
 }
 
-// Standard input that is a regular file is read ahead in large blocks, as
-// the POSIX host does: what a file gives a read is fixed by its contents, so a
-// request served from the block gets what the file would have given it. The
-// blocks are read by position, which leaves the file's offset alone; at the
-// end the offset moves on by the bytes handed out, where requests of the
-// sizes asked would have left it. Node cannot seek, so the offset to start
-// from comes from Linux's /proc; elsewhere every request goes to the file.
-const BLOCK = 64 * 1024;
-const block = Buffer.alloc(BLOCK);
-let ahead = null;  // {next: file position of block's end, start, end, handedOut}
-if (fs.fstatSync(0).isFile()) {
+// A file is read at once. A pipe or a terminal is answered with a promise,
+// as the page answers: the program waits in its read, suspended, so the
+// dialogues over pipes take the browser's path through the module.
+let inputIsFile = false;
+function labsRead(max) {
+  return inputIsFile ? readInput(max) : Promise.resolve().then(() => readInput(max));
+}
+
+// Node cannot seek, so the module reads a file ahead by position and puts
+// the offset right at the end by plain reads; where the file stands at the
+// start only Linux's /proc tells. Elsewhere the module reads 128 bytes at a
+// time, as from a pipe.
+function labsInputOffset() {
   try {
     const pos = /^pos:\s*(\d+)/m.exec(fs.readFileSync('/proc/self/fdinfo/0', 'latin1'));
-    if (pos) ahead = {next: Number(pos[1]), start: 0, end: 0, handedOut: 0};
+    return pos ? Number(pos[1]) : -1;
   } catch (error) {
-    ahead = null;
+    return -1;
   }
 }
 
-function readAhead(max) {
-  if (ahead.end - ahead.start < max) {
-    block.copy(block, 0, ahead.start, ahead.end);
-    ahead.end -= ahead.start;
-    ahead.start = 0;
-    for (let got; ahead.end < max; ahead.end += got, ahead.next += got) {
-      got = readInput(block.subarray(ahead.end), BLOCK - ahead.end, ahead.next);
-      if (got === 0) break;
-    }
-  }
-  const count = Math.min(max, ahead.end - ahead.start);
-  ahead.start += count;
-  ahead.handedOut += count;
-  return block.subarray(ahead.start - count, ahead.start);
-}
-
-// Moves the file's offset on by the bytes handed out: plain reads of them.
-function releaseInput() {
-  if (!ahead) return;
-  for (let left = ahead.handedOut, got; left > 0; left -= got) {
-    got = readInput(block, Math.min(left, BLOCK));
-    if (got === 0) break;
-  }
-}
-
-// A pipe or a terminal is read as the page is: the answer is a promise, and
-// the program waits in its read, suspended, until the bytes come; so the
-// dialogues over pipes take the browser's path through the module.
-const direct = Buffer.alloc(BLOCK);
-function readLater(max) {
-  return new Promise((resolve, reject) => {
-    const attempt = () => fs.read(0, direct, 0, max, null, (error, got) => {
-      if (!error) {
-        resolve(direct.subarray(0, got));
-      } else if (error.code === 'EAGAIN' || error.code === 'EINTR') {
-        setTimeout(attempt, 1);
-      } else if (error.code === 'EOF') {
-        resolve(new Uint8Array(0));
-      } else {
-        reject(error);
-      }
-    });
-    attempt();
-  });
-}
-
-function labsRead(max) {
-  return ahead ? readAhead(Math.min(max, BLOCK)) : readLater(Math.min(max, BLOCK));
+function labsReadAt(max, position) {
+  return readInput(max, position);
 }
 
 // A terminal is shown the dialogue in UTF-8, as the POSIX host shows it in
@@ -118,27 +82,49 @@ const onTerminal = [false, tty.isatty(1), tty.isatty(2)];
 function labsWrite(fd, bytes) {
   if (onTerminal[fd]) bytes = Buffer.from(cp866.decode(bytes), 'utf8');
   for (let done = 0; done < bytes.length;) {
-    try {
-      done += fs.writeSync(fd, bytes, done, bytes.length - done);
-    } catch (error) {
-      if (error.code !== 'EAGAIN' && error.code !== 'EINTR') throw error;
-      Atomics.wait(pause, 0, 0, 1);
-    }
+    done += retrying(() => fs.writeSync(fd, bytes, done, bytes.length - done));
+  }
+}
+
+// Node puts /dev/null, opened for reading and writing, in the place of a
+// standard stream that was closed when it started, before any script runs.
+// Such a stream is taken for the closed one it stands for, so that the
+// program ends as the native one does without it. (A stream the caller
+// opened on /dev/null for both reading and writing, as the shell's <> does,
+// is taken so too; a plain < or > redirection is not.)
+let nullDevice = null;
+try {
+  nullDevice = fs.statSync('/dev/null').rdev;
+} catch (error) {
+  nullDevice = null;
+}
+function standsInForClosed(fd, stat) {
+  if (nullDevice === null || !stat.isCharacterDevice() || stat.rdev !== nullDevice) return false;
+  try {
+    // /dev/null gives nothing and takes anything: neither request changes it.
+    fs.readSync(fd, Buffer.alloc(1), 0, 1, null);
+    fs.writeSync(fd, Buffer.alloc(1), 0, 1, null);
+    return true;
+  } catch (error) {
+    return false;
   }
 }
 
 function labsStreamKind(fd) {
-  const stat = fs.fstatSync(fd);
+  let stat;
+  try {
+    stat = fs.fstatSync(fd);
+  } catch (error) {
+    return 'closed';
+  }
+  if (standsInForClosed(fd, stat)) return 'closed';
   if (stat.isCharacterDevice()) return 'terminal';
   if (stat.isFile() || stat.isBlockDevice()) return 'file';
   if (stat.isFIFO() || stat.isSocket()) return 'pipe';
-  return 'none';
+  return 'other';
 }
+inputIsFile = labsStreamKind(0) === 'file';
 
-// The loader is an ES module wherever it lies: imported from its text, so
-// that no package.json has to say so. The .wasm is handed over as bytes in
-// place of the loader's fetch, and locateFile keeps the loader from resolving
-// the .wasm's URL against its own, a data: URL.
 // A failure of the launcher or of the module's runtime (not a failure report
 // of the program) is told in one line and ends with a status no program
 // gives; the loader's source, a data: URL, stays out of the message.
@@ -147,13 +133,23 @@ process.on('uncaughtException', (error) => {
   process.exit(70);
 });
 
+// The module is the site's own, built for the page and its Worker alone: the
+// program that runs here is byte for byte the one a browser runs, and the web
+// build is made once. Emscripten 3.1.6 cannot make one ES module that Node
+// also loads the supported way (with node in its environments the loader
+// reaches for __dirname, which an ES module has not), and a second build for
+// Node would be a second program to test. So the loader, an ES module wherever
+// it lies, is imported from its text, so that no package.json has to say so;
+// the .wasm is handed over as bytes in place of the loader's fetch, and
+// locateFile keeps the loader from resolving the .wasm's URL against its own,
+// a data: URL. Every dialogue fixture run under Node goes this way.
 const loader = fs.readFileSync(program);
 const wasmBinary = fs.readFileSync(path.join(path.dirname(program),
                                              path.basename(program, '.js') + '.wasm'));
 const {default: createProgram} =
     await import('data:text/javascript;base64,' + loader.toString('base64'));
 const instance = await createProgram({
-  labsRead, labsWrite, labsStreamKind, wasmBinary, locateFile: (file) => file,
+  labsRead, labsReadAt, labsInputOffset, labsWrite, labsStreamKind, wasmBinary,
+  locateFile: (file) => file,
 });
 process.exitCode = await instance.labsMain();
-releaseInput();
