@@ -17,7 +17,7 @@ add_link_options(
   -fexceptions
   # The module is a factory (web/console-module.md); the page's browser and
   # Node alike load it from its bytes or its URL.
-  -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web
+  -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web,worker
   # The arrays are sized by the dialogue: memory grows up to what a 32-bit
   # program may hold, and beyond that new fails as it does natively.
   -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB

@@ -72,6 +72,20 @@ test('keys typed key by key reach the waiting read at Enter', async () => {
   assert.deepEqual(screen, ['4', '2', '\r\n']);
 });
 
+test('Escape pressed as a key of its own clears the line typed before it', async () => {
+  const { input, screen } = console866();
+  const lines = [];
+  input.entered = (line) => lines.push(line);
+  const read = input.read(128);
+  input.type('\x1b'); // on an empty line: nothing
+  input.type('1\x1a');
+  input.type('\x1b'); // ^Z takes two places on the screen
+  input.type('3\r');
+  assert.deepEqual([...(await read)], [...bytes('3'), ...crlf]);
+  assert.equal(screen.join(''), `1^Z${'\b'.repeat(3)}   ${'\b'.repeat(3)}3\r\n`);
+  assert.deepEqual(lines, ['3'], 'the finished line as the screen shows it');
+});
+
 test('a line longer than a read arrives over several reads, the line end last', async () => {
   const { input } = console866();
   input.type(`${'7'.repeat(300)}\r`);

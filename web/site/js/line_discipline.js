@@ -9,7 +9,8 @@
 // for its next line, after its prompt, exactly as if they were typed then.
 // A line longer than a read takes is handed out over several reads; one read
 // never goes past the end of its line. Ctrl+Z at the start of a line, then
-// Enter, is the end of input: that read returns nothing.
+// Enter, is the end of input: that read returns nothing. Escape clears the
+// line being edited, as a Windows console's line editing does.
 
 const kCarriageReturn = 0x0d;
 const kLineFeed = 0x0a;
@@ -18,6 +19,8 @@ const kEndOfInput = 0x1a; // Ctrl+Z
 // What the terminal sends for a key, reduced to what the line editor knows.
 const kEnter = '\r';
 const kBackspaces = new Set(['\x7f', '\b']);
+// The Escape key alone; in the key queue, the clearing of the line.
+const kEscape = '\x1b';
 
 // Escape sequences of cursor and function keys (CSI and SS3), which the
 // console's line editing has no use for here; also Alt+key (ESC, key).
@@ -25,10 +28,12 @@ const kEscapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gsu;
 
 export class ConsoleInput {
   // codePage: a CodePage (codepage.js) that turns characters into bytes;
-  // echo(text): shows text on the screen at the cursor.
-  constructor(codePage, echo) {
+  // echo(text): shows text on the screen at the cursor; entered(text): a
+  // finished line as the screen shows it, without its line end.
+  constructor(codePage, echo, entered = () => {}) {
     this.codePage = codePage;
     this.echo = echo;
+    this.entered = entered;
     this.keys = []; // typed ahead, not yet taken by a read: one string each
     this.line = []; // the line being edited: {byte, shown} per character
     this.rest = new Uint8Array(0); // the part of a finished line not yet read
@@ -40,6 +45,11 @@ export class ConsoleInput {
   // a pasted text whole. Line breaks of a paste (CR LF, LF) are Enter keys.
   type(data) {
     if (this.closed) return;
+    if (data === kEscape) {
+      this.keys.push(kEscape);
+      this.serve();
+      return;
+    }
     const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
     for (const key of keys) this.keys.push(key); // by code point
     this.serve();
@@ -94,6 +104,10 @@ export class ConsoleInput {
     } else if (kBackspaces.has(key)) {
       const taken = this.line.pop();
       if (taken !== undefined) this.erase(taken.shown.length);
+    } else if (key === kEscape) {
+      const width = this.line.reduce((sum, character) => sum + character.shown.length, 0);
+      this.line = [];
+      this.erase(width);
     } else if (key === String.fromCharCode(kEndOfInput)) {
       this.add(kEndOfInput, '^Z');
     } else if (key >= ' ') {
@@ -112,11 +126,13 @@ export class ConsoleInput {
 
   // Back over the last character and blank it out.
   erase(width) {
+    if (width === 0) return;
     this.echo('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
   }
 
   finishLine() {
     const bytes = this.line.map((character) => character.byte);
+    this.entered(this.line.map((character) => character.shown).join(''));
     this.line = [];
     if (bytes[0] === kEndOfInput) {
       this.answer(new Uint8Array(0));
