@@ -306,9 +306,9 @@ function main() {
   attachTextInput(terminal.textarea, (data) => run?.input.type(data));
 
   const start = () => {
-    if (run !== null) {
-      // A new run begins below the last one, as a console shows the next
-      // program started in it.
+    if (run !== null && terminal.buffer.active.cursorX > 0) {
+      // A new run begins below the last one, on a line of its own, as a
+      // console shows the next program started in it.
       terminal.write('\r\n');
     }
     log.replaceChildren();

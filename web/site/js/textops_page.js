@@ -3,7 +3,7 @@
 // pixels at 96 DPI; captions; the window's font; the tab order); a click
 // runs the handler of the same name in the module, on the fields' texts as
 // Windows-1251 bytes. A failure that leaves a handler shows in the modal
-// error box. The style sheet draws the form 1.42 times larger where it fits
+// error box. The style sheet draws the form 1.5 times larger where it fits
 // (as Windows does at 150 %: 17-pixel buttons become 24 pixels high), and
 // below that stacks the controls in one column in their tab order.
 import { CodePage } from './codepage.js';
