@@ -105,6 +105,18 @@ test('a read of exactly the line leaves the line end for the next read', async (
   assert.deepEqual([...(await input.read(128))], crlf);
 });
 
+test('a paste of 10^5 lines is served in linear time, each line echoed at its read', async () => {
+  const { input, screen } = console866();
+  const count = 100000;
+  input.type(Array.from({ length: count }, (_, i) => `${i}\n`).join(''));
+  for (let i = 0; i < count; i += 1) {
+    const line = await input.read(128);
+    if (i === count - 1) assert.deepEqual([...line], [...bytes(String(i)), ...crlf]);
+  }
+  assert.equal(screen.length, count, 'one echo per line');
+  assert.equal(screen[count - 1], `${count - 1}\r\n`);
+});
+
 test('a read never goes past the end of its line', async () => {
   const { input } = console866();
   input.type('1\r2\r');
@@ -142,7 +154,7 @@ test('closing answers the waiting read with the end of input and drops what was 
   assert.deepEqual([...(await read)], []);
   input.type('3\r');
   assert.deepEqual([...(await input.read(128))], []);
-  assert.deepEqual(screen, ['1', '2']);
+  assert.equal(screen.join(''), '12');
 });
 
 test('a second read while one waits is the caller\'s error', () => {

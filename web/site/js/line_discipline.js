@@ -34,7 +34,9 @@ export class ConsoleInput {
     this.codePage = codePage;
     this.echo = echo;
     this.entered = entered;
-    this.keys = []; // typed ahead, not yet taken by a read: one string each
+    this.keys = []; // typed ahead: one string each, taken from keys[head] on
+    this.head = 0;
+    this.shown = ''; // echo gathered while keys are served, shown at once
     this.line = []; // the line being edited: {byte, shown} per character
     this.rest = new Uint8Array(0); // the part of a finished line not yet read
     this.waiting = null; // the read in progress: {max, resolve}
@@ -47,11 +49,10 @@ export class ConsoleInput {
     if (this.closed) return;
     if (data === kEscape) {
       this.keys.push(kEscape);
-      this.serve();
-      return;
+    } else {
+      const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
+      for (const key of keys) this.keys.push(key); // by code point
     }
-    const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
-    for (const key of keys) this.keys.push(key); // by code point
     this.serve();
   }
 
@@ -71,11 +72,14 @@ export class ConsoleInput {
   close() {
     this.closed = true;
     this.keys = [];
+    this.head = 0;
     this.line = [];
     this.rest = new Uint8Array(0);
     if (this.waiting !== null) this.answer(new Uint8Array(0));
   }
 
+  // A paste of many lines is served key by key without copying the queue,
+  // and its echo reaches the screen in one piece.
   serve() {
     while (this.waiting !== null) {
       if (this.rest.length > 0) {
@@ -83,15 +87,29 @@ export class ConsoleInput {
         const part = this.rest.subarray(0, max);
         this.rest = this.rest.subarray(part.length);
         this.answer(part.slice());
-      } else if (this.keys.length > 0) {
-        this.edit(this.keys.shift());
+      } else if (this.head < this.keys.length) {
+        this.edit(this.keys[this.head]);
+        this.head += 1;
       } else {
-        return;
+        break;
       }
     }
+    if (this.head === this.keys.length) {
+      this.keys = [];
+      this.head = 0;
+    }
+    this.showEcho();
+  }
+
+  showEcho() {
+    if (this.shown === '') return;
+    const text = this.shown;
+    this.shown = '';
+    this.echo(text);
   }
 
   answer(bytes) {
+    this.showEcho(); // the line stands on the screen before the program goes on
     const { resolve } = this.waiting;
     this.waiting = null;
     resolve(bytes);
@@ -99,7 +117,7 @@ export class ConsoleInput {
 
   edit(key) {
     if (key === kEnter) {
-      this.echo('\r\n');
+      this.shown += '\r\n';
       this.finishLine();
     } else if (kBackspaces.has(key)) {
       const taken = this.line.pop();
@@ -121,13 +139,13 @@ export class ConsoleInput {
 
   add(byte, shown) {
     this.line.push({ byte, shown });
-    this.echo(shown);
+    this.shown += shown;
   }
 
   // Back over the last character and blank it out.
   erase(width) {
     if (width === 0) return;
-    this.echo('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+    this.shown += ('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
   }
 
   finishLine() {
