@@ -68,6 +68,16 @@ function say(text) {
   statusLine.textContent = text;
 }
 
+// The terminal parses what it is given in pieces between which the page
+// may draw and take input; one long text would be one long task.
+const kPiece = 4096;
+
+function show(text) {
+  for (let start = 0; start < text.length; start += kPiece) {
+    terminal.write(text.slice(start, start + kPiece));
+  }
+}
+
 // Resolves when everything written so far stands in the terminal.
 function written() {
   return new Promise((resolve) => terminal.write('', resolve));
@@ -99,17 +109,18 @@ class Transcript {
   }
 
   // Whole lines to the log; with all, also the line still open (a prompt).
+  // One entry per batch: a paste of 10^4 lines is one addition to the log,
+  // not 10^4 elements to lay out.
   toLog(all) {
     this.frame = 0;
     const end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
     if (end === 0) return;
-    for (const line of this.unlogged.slice(0, end).split('\n')) {
-      if (line === '') continue;
-      const row = document.createElement('div');
-      row.textContent = line;
-      log.append(row);
-    }
+    const text = this.unlogged.slice(0, end).replace(/\n$/, '');
     this.unlogged = this.unlogged.slice(end);
+    if (text === '') return;
+    const entry = document.createElement('div');
+    entry.textContent = text;
+    log.append(entry);
   }
 }
 
@@ -118,7 +129,7 @@ class Run {
   constructor(name) {
     this.name = name;
     this.transcript = new Transcript();
-    this.input = new ConsoleInput(cp866, (text) => terminal.write(text),
+    this.input = new ConsoleInput(cp866, show,
       (line) => this.transcript.add(`${line}\n`));
     this.over = false;
     this.worker = new Worker(new URL('./program_worker.js', import.meta.url), { type: 'module' });
@@ -133,7 +144,7 @@ class Run {
   }
 
   output(text) {
-    terminal.write(text);
+    show(text);
     this.transcript.add(text);
   }
 
@@ -145,18 +156,27 @@ class Run {
         say(`Программа ${this.name} работает.`);
         break;
       case 'output':
-        this.output(message.text);
+        show(message.screen);
+        this.transcript.add(message.plain);
         break;
       case 'read': {
+        markFirstRead();
+        // Lines typed or pasted ahead go to the program at once; it waits
+        // for a person only when there is none.
+        const ahead = this.input.takeLines();
+        if (ahead.length > 0) {
+          this.worker.postMessage({ type: 'input', lines: ahead });
+          break;
+        }
         await written();
         if (this.over) return;
-        markFirstRead();
         this.transcript.toLog(true);
         setState('reading');
+        // Typed now: the line is echoed and logged as it is typed.
         const bytes = await this.input.read(message.max);
         if (this.over) return;
         setState('running');
-        this.worker.postMessage({ type: 'input', bytes }, [bytes.buffer]);
+        this.worker.postMessage({ type: 'input', lines: [{ bytes, screen: '', plain: null }] });
         break;
       }
       case 'ended':

@@ -39,6 +39,7 @@ export class ConsoleInput {
     this.shown = ''; // echo gathered while keys are served, shown at once
     this.line = []; // the line being edited: {byte, shown} per character
     this.rest = new Uint8Array(0); // the part of a finished line not yet read
+    this.collected = null; // the lines being taken by takeLines()
     this.waiting = null; // the read in progress: {max, resolve}
     this.closed = false;
   }
@@ -65,6 +66,30 @@ export class ConsoleInput {
       this.waiting = { max, resolve };
       this.serve();
     });
+  }
+
+  // The lines typed or pasted ahead that are finished, taken at once for a
+  // program that reads them without waiting (in a Worker of its own): each
+  // {bytes, screen, plain}: what a read gets, the line's echo, and the line
+  // as the screen shows it (null for the rest of a line already shown).
+  // Nothing is echoed here: the echo is shown when the program reads the
+  // line, after whatever it wrote before. The line still being typed stays.
+  takeLines() {
+    const lines = [];
+    if (this.closed || this.waiting !== null) return lines;
+    if (this.rest.length > 0) {
+      lines.push({ bytes: this.rest.slice(), screen: '', plain: null });
+      this.rest = new Uint8Array(0);
+    }
+    const end = this.keys.lastIndexOf(kEnter);
+    this.collected = lines;
+    while (this.head <= end) {
+      this.edit(this.keys[this.head]);
+      this.head += 1;
+    }
+    this.collected = null;
+    this.compact();
+    return lines;
   }
 
   // The program has ended: keys typed ahead are dropped, as a console drops
@@ -94,11 +119,15 @@ export class ConsoleInput {
         break;
       }
     }
+    this.compact();
+    this.showEcho();
+  }
+
+  compact() {
     if (this.head === this.keys.length) {
       this.keys = [];
       this.head = 0;
     }
-    this.showEcho();
   }
 
   showEcho() {
@@ -132,7 +161,7 @@ export class ConsoleInput {
       const byte = this.codePage.byteOf(key);
       // The screen shows what the program will read: '?' for a character
       // the code page lacks.
-      this.add(byte, this.codePage.decode(Uint8Array.of(byte)));
+      this.add(byte, this.codePage.characterOf(byte));
     }
     // Any other control key (Tab, Ctrl+C, ...) adds nothing to the line.
   }
@@ -150,12 +179,20 @@ export class ConsoleInput {
 
   finishLine() {
     const bytes = this.line.map((character) => character.byte);
-    this.entered(this.line.map((character) => character.shown).join(''));
+    const plain = this.line.map((character) => character.shown).join('');
     this.line = [];
-    if (bytes[0] === kEndOfInput) {
-      this.answer(new Uint8Array(0));
+    const line = bytes[0] === kEndOfInput ? new Uint8Array(0)
+      : Uint8Array.from([...bytes, kCarriageReturn, kLineFeed]);
+    if (this.collected !== null) {
+      this.collected.push({ bytes: line, screen: this.shown, plain });
+      this.shown = '';
       return;
     }
-    this.rest = Uint8Array.from([...bytes, kCarriageReturn, kLineFeed]);
+    this.entered(plain);
+    if (line.length === 0) {
+      this.answer(line);
+      return;
+    }
+    this.rest = line;
   }
 }

@@ -8,7 +8,11 @@
 //   - Enter and Backspace that a phone keyboard sends as editing commands
 //     (beforeinput insertLineBreak / insertParagraph / deleteContentBackward
 //     after a keydown with no key of its own, code 229), outside a
-//     composition; inside one the composition itself takes them.
+//     composition; inside one the composition itself takes them;
+//   - a text dropped on the terminal.
+// A paste the widget has already taken from its paste event is kept out of
+// the input element: laying out a pasted text of 10^4 lines there would
+// hold up the page for a second.
 
 const kLineBreak = /[\r\n]/;
 
@@ -27,6 +31,12 @@ export function attachTextInput(textarea, type) {
       case 'deleteContentBackward':
         if (!event.isComposing) keys = '\x7f';
         break;
+      case 'insertFromDrop':
+        keys = event.dataTransfer?.getData('text/plain') ?? null;
+        break;
+      case 'insertFromPaste':
+        event.preventDefault();
+        return;
       default:
     }
     if (keys === null) return;
