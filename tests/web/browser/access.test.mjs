@@ -74,6 +74,18 @@ describe('axe-core finds no violation of WCAG 2.2 AA and best practice', () => {
   }
 });
 
+describe('in forced colours (a high-contrast theme), still no violation', () => {
+  for (const { name, path, ready } of states.filter((state) =>
+    ['a console page reading', 'textops with its error box open', 'the index'].includes(state.name))) {
+    test(name, async () => {
+      const page = await openPage(shared, path, { context: { forcedColors: 'active' } });
+      await ready?.(page);
+      assert.deepEqual(await violations(page), []);
+      await page.closeAll();
+    });
+  }
+});
+
 // The focused element as a person would name it.
 const focusName = (page) => page.evaluate(() => {
   const element = document.activeElement;
@@ -195,8 +207,9 @@ describe('a screen reader', () => {
     const log = await page.locator('#transcript');
     assert.equal(await log.getAttribute('role'), 'log', 'a log region is polite by its role');
     assert.equal(await page.locator('h1').count(), 1);
-    assert.deepEqual((await logOf(page)).slice(-2),
-      ['Максимальный элемент массива =7', 'Индекс максимального элемента =1']);
+    // New output is added to the log a batch at a time, in whole lines.
+    assert.match((await logOf(page)).join('\n'),
+      /\n7 3\n\nИсходный массив:\n7 3 \n\nМаксимальный элемент массива =7\nИндекс максимального элемента =1$/);
     await page.closeAll();
   });
 

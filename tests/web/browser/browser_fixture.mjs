@@ -56,7 +56,8 @@ export function waitForState(page, state, options = kWait) {
   return page.waitForSelector(`body[data-state=${state}]`, options);
 }
 
-// The text of the page's own log of the dialogue, a line per row.
+// The entries of the page's own log of the dialogue: whole lines, a batch
+// of them each.
 export function logOf(page) {
   return page.evaluate(() => [...document.querySelectorAll('#transcript > div')]
     .map((row) => row.textContent));

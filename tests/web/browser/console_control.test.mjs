@@ -17,7 +17,8 @@ const clipboardOf = (page) => page.evaluate(() => navigator.clipboard.readText()
 // scrolled out of the terminal's rows since: the page's log keeps it).
 function waitForLine(page, text) {
   return page.waitForFunction((start) => [...document.querySelectorAll('#transcript > div')]
-    .some((row) => row.textContent.startsWith(start)), text, kWait);
+    .flatMap((entry) => entry.textContent.split('\n')).some((line) => line.startsWith(start)),
+  text, kWait);
 }
 
 // Drags the mouse over the terminal's first row: a selection of its text.
@@ -167,7 +168,7 @@ describe('text without keys arrives as typed lines', () => {
     await waitForLine(page, 'Индекс максимального элемента =2');
     assert.match(await screenOf(page),
       /n=2\nВведите 2 элементов массива\n10\n20\n\nИсходный массив:\n10 20\n\nМаксимальный элемент массива =20\n/);
-    assert.ok((await logOf(page)).includes('10 20 '), 'the log has the lines too');
+    assert.ok((await logOf(page)).join('\n').includes('\n10\n20\n'), 'the log has the typed lines too');
     await page.closeAll();
   });
 

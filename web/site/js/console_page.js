@@ -248,32 +248,29 @@ function keepCursorInView() {
   }
 }
 
-function handleKeys(keyEvent, control) {
+// The page's own keys, before the terminal widget sees them: Tab and
+// Shift+Tab go on to the page's controls (a console reads no Tab); Ctrl+C,
+// Ctrl+Insert and Ctrl+Shift+C copy a selection; Ctrl+C with nothing
+// selected stops the program, as a Windows console's Ctrl+C does; Ctrl+V
+// goes to the browser, whose paste the widget hands on as typed text,
+// instead of becoming the control character ^V.
+function handleKeys(stop) {
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.type !== 'keydown' || event.altKey || event.metaKey) {
-      return !(event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'KeyV');
-    }
-    const key = event.key;
-    // Tab and Shift+Tab go on to the page's controls: a console reads no Tab.
-    if (key === 'Tab' && !event.ctrlKey) return false;
-    const copyKey = (event.ctrlKey && event.code === 'Insert') ||
-      (event.ctrlKey && event.shiftKey && event.code === 'KeyC');
-    if ((copyKey || (event.ctrlKey && event.code === 'KeyC')) && terminal.hasSelection()) {
-      event.preventDefault();
+    const ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
+    if (ctrl && event.code === 'KeyV') return false;
+    if (event.type !== 'keydown') return true;
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return false;
+    if (!ctrl) return true;
+    const copyKey = event.code === 'Insert' || (event.shiftKey && event.code === 'KeyC');
+    const ctrlC = !event.shiftKey && event.code === 'KeyC';
+    if (!copyKey && !ctrlC) return true;
+    event.preventDefault();
+    if (terminal.hasSelection()) {
       copyText(terminal.getSelection()).then(() => terminal.clearSelection(), () => {});
-      return false;
+    } else if (ctrlC) {
+      stop();
     }
-    if (event.ctrlKey && !event.shiftKey && event.code === 'KeyC') {
-      event.preventDefault();
-      control.stop();
-      return false;
-    }
-    if (copyKey) return false;
-    // Ctrl+V pastes, as in a Windows console: the key goes to the browser,
-    // whose paste xterm.js then hands on as typed text, instead of becoming
-    // the control character ^V.
-    if (event.ctrlKey && event.code === 'KeyV') return false;
-    return keyEvent(event);
+    return false;
   });
 }
 
@@ -320,8 +317,7 @@ function main() {
   window.visualViewport?.addEventListener('resize', keepCursorInView);
 
   let run = null;
-  const control = { stop: () => run?.stop() };
-  handleKeys(() => true, control);
+  handleKeys(() => run?.stop());
   terminal.onData((data) => run?.input.type(data));
   attachTextInput(terminal.textarea, (data) => run?.input.type(data));
 
