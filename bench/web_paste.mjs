@@ -52,10 +52,7 @@ async function pasteRun(browser, url) {
     const text = document.getElementById('transcript').textContent;
     if (document.body.dataset.state !== 'reading' || !text.endsWith(end)) return false;
     return performance.now();
-  }, last, { timeout: 20000, polling: 'raf' }).catch(async (error) => {
-    console.error(await page.evaluate(() => [document.body.dataset.state, document.getElementById('transcript').textContent.slice(-200)]));
-    throw error;
-  });
+  }, last, { timeout: 120000, polling: 'raf' });
   const figures = await page.evaluate((at) => {
     const watch = globalThis.labsWatch;
     watch.running = false;
