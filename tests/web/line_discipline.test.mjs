@@ -117,6 +117,20 @@ test('a paste of 10^5 lines is served in linear time, each line echoed at its re
   assert.equal(screen[count - 1], `${count - 1}\r\n`);
 });
 
+test('lines typed ahead are taken without echo, at most a given number at a time', () => {
+  const { input, screen } = console866();
+  input.type('1\r2\x7f3\r\x1a\r4');
+  const taken = input.takeLines(2);
+  assert.deepEqual(taken.map((line) => [[...line.bytes], line.screen, line.plain]), [
+    [[...bytes('1'), ...crlf], '1\r\n', '1'],
+    [[...bytes('3'), ...crlf], `2${erase}3\r\n`, '3'],
+  ]);
+  assert.deepEqual(input.takeLines().map((line) => [[...line.bytes], line.screen]), [[[], '^Z\r\n']],
+    'the end of input is an empty line');
+  assert.deepEqual(input.takeLines(), [], 'the 4 being typed stays');
+  assert.deepEqual(screen, [], 'nothing echoed');
+});
+
 test('a read never goes past the end of its line', async () => {
   const { input } = console866();
   input.type('1\r2\r');

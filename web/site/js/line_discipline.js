@@ -74,7 +74,9 @@ export class ConsoleInput {
   // as the screen shows it (null for the rest of a line already shown).
   // Nothing is echoed here: the echo is shown when the program reads the
   // line, after whatever it wrote before. The line still being typed stays.
-  takeLines() {
+  // At most limit lines at a time: a paste of 10^5 lines is taken in parts,
+  // each a short task for the page.
+  takeLines(limit = 1000) {
     const lines = [];
     if (this.closed || this.waiting !== null) return lines;
     if (this.rest.length > 0) {
@@ -83,7 +85,7 @@ export class ConsoleInput {
     }
     const end = this.keys.lastIndexOf(kEnter);
     this.collected = lines;
-    while (this.head <= end) {
+    while (this.head <= end && lines.length < limit) {
       this.edit(this.keys[this.head]);
       this.head += 1;
     }
