@@ -72,6 +72,20 @@ test('keys typed key by key reach the waiting read at Enter', async () => {
   assert.deepEqual(screen, ['4', '2', '\r\n']);
 });
 
+test('Escape pressed as a key of its own clears the line typed before it', async () => {
+  const { input, screen } = console866();
+  const lines = [];
+  input.entered = (line) => lines.push(line);
+  const read = input.read(128);
+  input.type('\x1b'); // on an empty line: nothing
+  input.type('1\x1a');
+  input.type('\x1b'); // ^Z takes two places on the screen
+  input.type('3\r');
+  assert.deepEqual([...(await read)], [...bytes('3'), ...crlf]);
+  assert.equal(screen.join(''), `1^Z${'\b'.repeat(3)}   ${'\b'.repeat(3)}3\r\n`);
+  assert.deepEqual(lines, ['3'], 'the finished line as the screen shows it');
+});
+
 test('a line longer than a read arrives over several reads, the line end last', async () => {
   const { input } = console866();
   input.type(`${'7'.repeat(300)}\r`);
@@ -89,6 +103,32 @@ test('a read of exactly the line leaves the line end for the next read', async (
   input.type(`${'1'.repeat(128)}\r`);
   assert.equal((await input.read(128)).length, 128);
   assert.deepEqual([...(await input.read(128))], crlf);
+});
+
+test('a paste of 10^5 lines is served in linear time, each line echoed at its read', async () => {
+  const { input, screen } = console866();
+  const count = 100000;
+  input.type(Array.from({ length: count }, (_, i) => `${i}\n`).join(''));
+  for (let i = 0; i < count; i += 1) {
+    const line = await input.read(128);
+    if (i === count - 1) assert.deepEqual([...line], [...bytes(String(i)), ...crlf]);
+  }
+  assert.equal(screen.length, count, 'one echo per line');
+  assert.equal(screen[count - 1], `${count - 1}\r\n`);
+});
+
+test('lines typed ahead are taken without echo, at most a given number at a time', () => {
+  const { input, screen } = console866();
+  input.type('1\r2\x7f3\r\x1a\r4');
+  const taken = input.takeLines(2);
+  assert.deepEqual(taken.map((line) => [[...line.bytes], line.screen, line.plain]), [
+    [[...bytes('1'), ...crlf], '1\r\n', '1'],
+    [[...bytes('3'), ...crlf], `2${erase}3\r\n`, '3'],
+  ]);
+  assert.deepEqual(input.takeLines().map((line) => [[...line.bytes], line.screen]), [[[], '^Z\r\n']],
+    'the end of input is an empty line');
+  assert.deepEqual(input.takeLines(), [], 'the 4 being typed stays');
+  assert.deepEqual(screen, [], 'nothing echoed');
 });
 
 test('a read never goes past the end of its line', async () => {
@@ -128,7 +168,7 @@ test('closing answers the waiting read with the end of input and drops what was 
   assert.deepEqual([...(await read)], []);
   input.type('3\r');
   assert.deepEqual([...(await input.read(128))], []);
-  assert.deepEqual(screen, ['1', '2']);
+  assert.equal(screen.join(''), '12');
 });
 
 test('a second read while one waits is the caller\'s error', () => {

@@ -2,8 +2,9 @@
 # The web pages' tests: the console's cooked input and the code pages under
 # Node, then the built site in headless Chromium (tests/web/browser/). The
 # site must be built first (cmake --build --preset web: build/web/site), or
-# named by LABS_WEB_SITE. Screenshots of the index and the window page go to
-# LABS_WEB_SCREENSHOTS (build/web/screenshots).
+# named by LABS_WEB_SITE. Screenshots of the index, the window page and the
+# pages on a phone (web-phone-*.png, as in docs/) go to LABS_WEB_SCREENSHOTS
+# (build/web/screenshots).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

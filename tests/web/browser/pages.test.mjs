@@ -197,16 +197,28 @@ describe('the console page', () => {
     await context.close();
   });
 
-  test('the program starts again from the page when it has ended', async () => {
-    const { turns } = terminalDialogue('maxfind');
+  test('results stay after the end: a stray Enter starts nothing, the button starts a run below', async () => {
+    const { turns, screen } = terminalDialogue('maxfind');
     const page = await openPage('console.html?program=maxfind');
-    await waitForScreen(page, turns[0].screen, 'reading');
-    await typeLine(page, 'x');
-    await page.waitForSelector('#restart:visible', kWait);
-    await page.keyboard.press('Enter'); // the button has the focus
-    await waitForScreen(page, turns[0].screen, 'reading');
+    for (const turn of turns) {
+      if (turn.kind === '<') await waitForScreen(page, turn.screen, 'reading');
+      else await typeLine(page, turn.line);
+    }
+    await waitForScreen(page, screen, 'ended');
+    // Enter pressed again in the moment after the end, and later.
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(150);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(await screenOf(page), screen);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'ended');
+    await page.click('#restart');
+    await page.waitForSelector('body[data-state=reading]', kWait);
+    const again = await screenOf(page);
+    assert.ok(again.startsWith(`${screen}\n`) && again.endsWith(`\n${turns[0].screen}`), again);
     assert.equal(await page.isVisible('#restart'), false);
-    assert.equal(await page.textContent('#status'), '');
+    assert.equal(await page.isVisible('#stop'), true);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
@@ -241,8 +253,9 @@ async function fill(page, id, text) {
 }
 
 describe('the textops window', () => {
-  test('the controls stand where the form puts them, at 96 DPI, in the form\'s font', async () => {
+  test('the controls stand where the form puts them, at 150 % where it fits, in the form\'s font', async () => {
     const page = await openWindow();
+    const scale = 1.5;
     const rows = [
       ['GroupBox1', 0, 0, 313, 65, 'Ввод'],
       ['Edit1', 8, 16, 297, 21, ''],
@@ -256,10 +269,13 @@ describe('the textops window', () => {
       ['Button4', 8, 112, 297, 17, 'Сформировать массив из чисел'],
     ];
     const client = await page.locator('#client').boundingBox();
-    assert.deepEqual([client.width, client.height], [313, 209]);
+    const near = (actual, expected, what) => actual.forEach((value, index) =>
+      assert.ok(Math.abs(value - expected[index] * scale) <= 1,
+        `${what}: ${actual} is not ${expected} × ${scale}`));
+    near([client.width, client.height], [313, 209], 'the client area');
     for (const [name, left, top, width, height, caption] of rows) {
       const box = await page.locator(`#${name}`).boundingBox();
-      assert.deepEqual([box.x - client.x, box.y - client.y, box.width, box.height],
+      near([box.x - client.x, box.y - client.y, box.width, box.height],
         [left, top, width, height], name);
       const text = await page.locator(`#${name}`).evaluate((element) =>
         (element.tagName === 'INPUT' ? element.value
@@ -272,6 +288,7 @@ describe('the textops window', () => {
       const style = getComputedStyle(element);
       return [style.fontFamily.split(',')[0], style.fontSize];
     });
+    // The font's size at 96 DPI; the form's zoom draws it 1.5 times larger.
     assert.deepEqual(font, ['"MS Sans Serif"', '11px']);
     assert.equal(await focused(page), 'Edit1');
     await page.close();
@@ -360,7 +377,7 @@ describe('the textops window', () => {
     await context.close();
   });
 
-  test('Tab and Shift+Tab go round the controls in tab order; Space and Enter click', async () => {
+  test('Tab and Shift+Tab go through the controls in tab order and on round the page; Space and Enter click', async () => {
     const page = await openWindow();
     const order = ['Edit1', 'Button1', 'Edit2', 'Button5', 'Button2', 'Button3', 'Button4'];
     const visited = [];
@@ -369,9 +386,10 @@ describe('the textops window', () => {
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(visited, order);
-    assert.equal(await focused(page), 'Edit1', 'and back to Edit1');
+    await page.locator('#Edit1').focus();
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await focused(page), 'Button4');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Все программы',
+      'out of the form to the page\'s link');
 
     await page.click('#Edit1');
     await page.keyboard.type('мама');
@@ -410,7 +428,7 @@ describe('the site', () => {
 
   test('a screenshot of the window page', async () => {
     const page = await openWindow();
-    await page.setViewportSize({ width: 380, height: 330 });
+    await page.setViewportSize({ width: 540, height: 440 });
     await page.keyboard.type('мама мыла раму мама.');
     await page.click('#Button3');
     await page.screenshot({ path: `${kScreenshots}/web-textops.png` });
@@ -442,7 +460,9 @@ describe('the site', () => {
         assert.match(text, notice, path);
         assert.doesNotMatch(text, /\n/, path);
         if (path !== 'index.html') {
-          assert.equal(await page.isVisible('main'), false, `${path}: no program under it`);
+          assert.equal(await page.isVisible('#terminal, #window, .controls'), false,
+            `${path}: no program under it`);
+          assert.equal(await page.isVisible('text=Все программы'), true, `${path}: the way back`);
         }
         await page.close();
       }

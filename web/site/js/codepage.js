@@ -11,9 +11,15 @@ export class CodePage {
     this.decoder = new TextDecoder(label);
     this.bytes = new Map();
     const all = Uint8Array.from({ length: 256 }, (_, byte) => byte);
-    [...this.decoder.decode(all)].forEach((character, byte) => {
+    this.characters = [...this.decoder.decode(all)];
+    this.characters.forEach((character, byte) => {
       if (!this.bytes.has(character)) this.bytes.set(character, byte);
     });
+  }
+
+  // The character of one byte.
+  characterOf(byte) {
+    return this.characters[byte];
   }
 
   decode(bytes) {

@@ -9,7 +9,8 @@
 // for its next line, after its prompt, exactly as if they were typed then.
 // A line longer than a read takes is handed out over several reads; one read
 // never goes past the end of its line. Ctrl+Z at the start of a line, then
-// Enter, is the end of input: that read returns nothing.
+// Enter, is the end of input: that read returns nothing. Escape clears the
+// line being edited, as a Windows console's line editing does.
 
 const kCarriageReturn = 0x0d;
 const kLineFeed = 0x0a;
@@ -18,6 +19,8 @@ const kEndOfInput = 0x1a; // Ctrl+Z
 // What the terminal sends for a key, reduced to what the line editor knows.
 const kEnter = '\r';
 const kBackspaces = new Set(['\x7f', '\b']);
+// The Escape key alone; in the key queue, the clearing of the line.
+const kEscape = '\x1b';
 
 // Escape sequences of cursor and function keys (CSI and SS3), which the
 // console's line editing has no use for here; also Alt+key (ESC, key).
@@ -25,13 +28,18 @@ const kEscapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gsu;
 
 export class ConsoleInput {
   // codePage: a CodePage (codepage.js) that turns characters into bytes;
-  // echo(text): shows text on the screen at the cursor.
-  constructor(codePage, echo) {
+  // echo(text): shows text on the screen at the cursor; entered(text): a
+  // finished line as the screen shows it, without its line end.
+  constructor(codePage, echo, entered = () => {}) {
     this.codePage = codePage;
     this.echo = echo;
-    this.keys = []; // typed ahead, not yet taken by a read: one string each
+    this.entered = entered;
+    this.keys = []; // typed ahead: one string each, taken from keys[head] on
+    this.head = 0;
+    this.shown = ''; // echo gathered while keys are served, shown at once
     this.line = []; // the line being edited: {byte, shown} per character
     this.rest = new Uint8Array(0); // the part of a finished line not yet read
+    this.collected = null; // the lines being taken by takeLines()
     this.waiting = null; // the read in progress: {max, resolve}
     this.closed = false;
   }
@@ -40,8 +48,12 @@ export class ConsoleInput {
   // a pasted text whole. Line breaks of a paste (CR LF, LF) are Enter keys.
   type(data) {
     if (this.closed) return;
-    const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
-    for (const key of keys) this.keys.push(key); // by code point
+    if (data === kEscape) {
+      this.keys.push(kEscape);
+    } else {
+      const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
+      for (const key of keys) this.keys.push(key); // by code point
+    }
     this.serve();
   }
 
@@ -56,16 +68,45 @@ export class ConsoleInput {
     });
   }
 
+  // The lines typed or pasted ahead that are finished, taken at once for a
+  // program that reads them without waiting (in a Worker of its own): each
+  // {bytes, screen, plain}: what a read gets, the line's echo, and the line
+  // as the screen shows it (null for the rest of a line already shown).
+  // Nothing is echoed here: the echo is shown when the program reads the
+  // line, after whatever it wrote before. The line still being typed stays.
+  // At most limit lines at a time: a paste of 10^5 lines is taken in parts,
+  // each a short task for the page.
+  takeLines(limit = 1000) {
+    const lines = [];
+    if (this.closed || this.waiting !== null) return lines;
+    if (this.rest.length > 0) {
+      lines.push({ bytes: this.rest.slice(), screen: '', plain: null });
+      this.rest = new Uint8Array(0);
+    }
+    const end = this.keys.lastIndexOf(kEnter);
+    this.collected = lines;
+    while (this.head <= end && lines.length < limit) {
+      this.edit(this.keys[this.head]);
+      this.head += 1;
+    }
+    this.collected = null;
+    this.compact();
+    return lines;
+  }
+
   // The program has ended: keys typed ahead are dropped, as a console drops
   // them with the process that owned the read.
   close() {
     this.closed = true;
     this.keys = [];
+    this.head = 0;
     this.line = [];
     this.rest = new Uint8Array(0);
     if (this.waiting !== null) this.answer(new Uint8Array(0));
   }
 
+  // A paste of many lines is served key by key without copying the queue,
+  // and its echo reaches the screen in one piece.
   serve() {
     while (this.waiting !== null) {
       if (this.rest.length > 0) {
@@ -73,15 +114,33 @@ export class ConsoleInput {
         const part = this.rest.subarray(0, max);
         this.rest = this.rest.subarray(part.length);
         this.answer(part.slice());
-      } else if (this.keys.length > 0) {
-        this.edit(this.keys.shift());
+      } else if (this.head < this.keys.length) {
+        this.edit(this.keys[this.head]);
+        this.head += 1;
       } else {
-        return;
+        break;
       }
+    }
+    this.compact();
+    this.showEcho();
+  }
+
+  compact() {
+    if (this.head === this.keys.length) {
+      this.keys = [];
+      this.head = 0;
     }
   }
 
+  showEcho() {
+    if (this.shown === '') return;
+    const text = this.shown;
+    this.shown = '';
+    this.echo(text);
+  }
+
   answer(bytes) {
+    this.showEcho(); // the line stands on the screen before the program goes on
     const { resolve } = this.waiting;
     this.waiting = null;
     resolve(bytes);
@@ -89,39 +148,53 @@ export class ConsoleInput {
 
   edit(key) {
     if (key === kEnter) {
-      this.echo('\r\n');
+      this.shown += '\r\n';
       this.finishLine();
     } else if (kBackspaces.has(key)) {
       const taken = this.line.pop();
       if (taken !== undefined) this.erase(taken.shown.length);
+    } else if (key === kEscape) {
+      const width = this.line.reduce((sum, character) => sum + character.shown.length, 0);
+      this.line = [];
+      this.erase(width);
     } else if (key === String.fromCharCode(kEndOfInput)) {
       this.add(kEndOfInput, '^Z');
     } else if (key >= ' ') {
       const byte = this.codePage.byteOf(key);
       // The screen shows what the program will read: '?' for a character
       // the code page lacks.
-      this.add(byte, this.codePage.decode(Uint8Array.of(byte)));
+      this.add(byte, this.codePage.characterOf(byte));
     }
     // Any other control key (Tab, Ctrl+C, ...) adds nothing to the line.
   }
 
   add(byte, shown) {
     this.line.push({ byte, shown });
-    this.echo(shown);
+    this.shown += shown;
   }
 
   // Back over the last character and blank it out.
   erase(width) {
-    this.echo('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
+    if (width === 0) return;
+    this.shown += ('\b'.repeat(width) + ' '.repeat(width) + '\b'.repeat(width));
   }
 
   finishLine() {
     const bytes = this.line.map((character) => character.byte);
+    const plain = this.line.map((character) => character.shown).join('');
     this.line = [];
-    if (bytes[0] === kEndOfInput) {
-      this.answer(new Uint8Array(0));
+    const line = bytes[0] === kEndOfInput ? new Uint8Array(0)
+      : Uint8Array.from([...bytes, kCarriageReturn, kLineFeed]);
+    if (this.collected !== null) {
+      this.collected.push({ bytes: line, screen: this.shown, plain });
+      this.shown = '';
       return;
     }
-    this.rest = Uint8Array.from([...bytes, kCarriageReturn, kLineFeed]);
+    this.entered(plain);
+    if (line.length === 0) {
+      this.answer(line);
+      return;
+    }
+    this.rest = line;
   }
 }

@@ -1,10 +1,11 @@
 // The textops window in the page. The controls are laid out from the stored
-// form description that the module hands over (positions and sizes in CSS
-// pixels, which are pixels at 96 DPI; captions; the window's font; the tab
-// order); a click runs the handler of the same name in the module, on the
-// fields' texts as Windows-1251 bytes. A failure that leaves a handler shows
-// in the modal error box.
-import createTextops from '../programs/textops.js';
+// form description that the module hands over (positions and sizes in
+// pixels at 96 DPI; captions; the window's font; the tab order); a click
+// runs the handler of the same name in the module, on the fields' texts as
+// Windows-1251 bytes. A failure that leaves a handler shows in the modal
+// error box. The style sheet draws the form 1.5 times larger where it fits
+// (as Windows does at 150 %: 17-pixel buttons become 24 pixels high), and
+// below that stacks the controls in one column in their tab order.
 import { CodePage } from './codepage.js';
 
 const cp1251 = new CodePage('windows-1251');
@@ -77,16 +78,22 @@ function keepFirstLine(edit) {
   });
 }
 
+const isFrame = (control) => ['GroupBox', 'RadioGroup'].includes(control.kind);
+
 function createControl(control) {
   let element;
   switch (control.kind) {
     case 'GroupBox':
     case 'RadioGroup': {
+      // A captioned frame is a group named by its caption.
       element = document.createElement('div');
       element.className = 'frame';
+      element.setAttribute('role', 'group');
       const caption = document.createElement('span');
       caption.className = 'frame-caption';
+      caption.id = `${control.name}-caption`;
       caption.textContent = control.caption;
+      element.setAttribute('aria-labelledby', caption.id);
       element.append(caption);
       break;
     }
@@ -107,24 +114,63 @@ function createControl(control) {
       throw new Error(`a control of an unknown kind: ${control.kind}`);
   }
   element.id = control.name;
-  Object.assign(element.style, {
-    left: px(control.left), top: px(control.top),
-    width: px(control.width), height: px(control.height),
-  });
   return element;
 }
 
-// Tab and Shift+Tab go round the window's controls in their tab order,
-// never out of the window.
-function keepTabOrder(client, sequence) {
-  client.addEventListener('keydown', (event) => {
-    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-    event.preventDefault();
-    const here = sequence.indexOf(document.activeElement);
-    const step = event.shiftKey ? -1 : 1;
-    const next = here < 0 ? 0 : (here + step + sequence.length) % sequence.length;
-    sequence[next].focus();
-  });
+// The place of a control, in pixels at 96 DPI, as the style sheet's
+// variables: it decides how the form is drawn at the width it has.
+function place(element, { left, top, width, height }) {
+  element.style.setProperty('--left', px(left));
+  element.style.setProperty('--top', px(top));
+  element.style.setProperty('--width', px(width));
+  element.style.setProperty('--height', px(height));
+}
+
+const inside = (inner, outer) => inner.left >= outer.left && inner.top >= outer.top &&
+  inner.left + inner.width <= outer.left + outer.width &&
+  inner.top + inner.height <= outer.top + outer.height;
+
+// The document's order is the order in which the keyboard and a screen
+// reader meet the controls: a control drawn inside a frame of the window
+// (the operation buttons in "Операция") goes into that frame, and the
+// frames stand in the tab order of the controls they hold.
+function arrange(form, elements) {
+  const byName = new Map(form.controls.map((control) => [control.name, control]));
+  const frames = form.controls.filter((control) => isFrame(control) && control.parent === '');
+  for (const control of form.controls) {
+    if (isFrame(control) || control.parent !== '') continue;
+    const frame = frames.find((candidate) => inside(control, candidate));
+    if (frame === undefined) continue;
+    elements.get(frame.name).append(elements.get(control.name));
+    place(elements.get(control.name), { ...control,
+      left: control.left - frame.left, top: control.top - frame.top });
+    byName.set(control.name, { ...control, parent: frame.name });
+  }
+  const rank = (name) => {
+    const owner = (control) => (control.parent === '' ? control.name : owner(byName.get(control.parent)));
+    const index = form.tabSequence.findIndex((member) => owner(byName.get(member)) === name);
+    return index < 0 ? form.tabSequence.length : index;
+  };
+  const client = elements.get('');
+  [...client.children].sort((a, b) => rank(a.id) - rank(b.id)).forEach((child) => client.append(child));
+}
+
+// Two buttons of one caption ("Очистить") are told apart by what they
+// clear: the field of their frame, named by the frame's caption.
+function describeSameCaptions(form, elements) {
+  const buttons = form.controls.filter((control) => control.kind === 'Button');
+  for (const button of buttons) {
+    if (buttons.filter((other) => other.caption === button.caption).length < 2) continue;
+    const frame = form.controls.find((control) => control.name === button.parent);
+    if (frame === undefined) continue;
+    const description = document.createElement('span');
+    description.id = `${button.name}-description`;
+    description.className = 'visually-hidden';
+    description.textContent = `поле «${frame.caption}»`;
+    const element = elements.get(button.name);
+    element.after(description);
+    element.setAttribute('aria-describedby', description.id);
+  }
 }
 
 // A click outside the modal box, on the disabled window, leaves the focus in the box.
@@ -149,17 +195,24 @@ function layOut(form, textops) {
   const client = document.getElementById('client');
   document.title = form.caption;
   document.getElementById('window-caption').textContent = form.caption;
-  Object.assign(client.style, {
-    width: px(form.clientWidth), height: px(form.clientHeight),
-    fontFamily: `"${form.font.name}", var(--form-font-fallback)`,
-    fontSize: px(-form.font.height), // the stored height counts pixels at 96 DPI
-  });
+  place(client, { left: 0, top: 0, width: form.clientWidth, height: form.clientHeight });
+  client.style.fontFamily = `"${form.font.name}", var(--form-font-fallback)`;
+  // The stored height counts pixels at 96 DPI.
+  client.style.setProperty('--font-size', px(-form.font.height));
   const elements = new Map([['', client]]);
   for (const control of form.controls) {
     const element = createControl(control);
+    place(element, control);
     elements.get(control.parent).append(element);
     elements.set(control.name, element);
+    // A field is named by the caption of the frame it stands in.
+    const parent = form.controls.find((other) => other.name === control.parent);
+    if (control.kind === 'Edit' && parent !== undefined) {
+      element.setAttribute('aria-labelledby', `${parent.name}-caption`);
+    }
   }
+  arrange(form, elements);
+  describeSameCaptions(form, elements);
   const [edit1, edit2] = [elements.get('Edit1'), elements.get('Edit2')];
   form.controls.forEach((control, index) => {
     if (control.onClick === '') return;
@@ -172,19 +225,23 @@ function layOut(form, textops) {
   });
   keepFocusInBox(document.getElementById('error-box'));
   const sequence = form.tabSequence.map((name) => elements.get(name));
-  keepTabOrder(client, sequence);
   frame.hidden = false;
   sequence[0].focus(); // the first control in tab order has the focus when the window opens
 }
 
 async function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
+  // Loaded here, not imported above: a module that cannot load is then
+  // told on the page.
+  const { default: createTextops } = await import('../programs/textops.js');
   const textops = new TextopsModule(await createTextops());
   layOut(textops.formDescription(kProgramFile), textops);
+  document.getElementById('status').textContent = '';
   performance.mark('labs-window-ready'); // for the first-prompt benchmark
   document.body.dataset.ready = 'true';
 }
 
 main().catch((failure) => {
-  document.getElementById('status').textContent = `Окно не открылось: ${failure.message ?? failure}`;
+  document.getElementById('status').textContent = `Окно не открылось: ${failure.message ?? failure}. ` +
+    'Проверьте соединение с сервером и обновите страницу (F5).';
 });

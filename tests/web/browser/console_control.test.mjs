@@ -1,0 +1,203 @@
+// The console page's controls and the text that reaches it without keys:
+// copying through the clipboard, stopping a program by Ctrl+C or Stop (also
+// in the middle of a long computation, with the page responsive), and text
+// from an input method or a phone keyboard arriving as typed lines.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { kWait, logOf, openPage, screenOf, stateOf, useBrowser, waitForState } from './browser_fixture.mjs';
+
+const shared = useBrowser();
+const kClipboard = { permissions: ['clipboard-read', 'clipboard-write'] };
+const kStopped = 'Программа maxfind остановлена (Ctrl+C), код завершения 0xC000013A.';
+
+const clipboardOf = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+// Waits until a line that starts with text has been shown (it may have
+// scrolled out of the terminal's rows since: the page's log keeps it).
+function waitForLine(page, text) {
+  return page.waitForFunction((start) => [...document.querySelectorAll('#transcript > div')]
+    .flatMap((entry) => entry.textContent.split('\n')).some((line) => line.startsWith(start)),
+  text, kWait);
+}
+
+// Drags the mouse over the terminal's first row: a selection of its text.
+async function selectFirstRow(page) {
+  const row = await page.locator('.xterm-rows > div').first().boundingBox();
+  await page.mouse.move(row.x + 1, row.y + row.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(row.x + row.width - 2, row.y + row.height / 2, { steps: 5 });
+  await page.mouse.up();
+}
+
+describe('copy', () => {
+  for (const keys of ['Control+C', 'Control+Insert', 'Control+Shift+C']) {
+    test(`${keys} copies the selection and leaves the program running`, async () => {
+      const page = await openPage(shared, 'console.html?program=maxfind', { context: kClipboard });
+      await waitForState(page, 'reading');
+      await page.evaluate(() => navigator.clipboard.writeText('before'));
+      await selectFirstRow(page);
+      await page.keyboard.press(keys);
+      await page.waitForFunction(() => navigator.clipboard.readText().then((text) => text !== 'before'),
+        null, kWait);
+      assert.equal(await clipboardOf(page), 'Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.');
+      assert.equal(await stateOf(page), 'reading');
+      await page.keyboard.type('1');
+      await page.keyboard.press('Enter');
+      await waitForLine(page, 'Введите 1 элементов');
+      assert.deepEqual(page.errors, []);
+      await page.closeAll();
+    });
+  }
+
+  test('the whole run, beyond the terminal\'s scrollback, with and without the clipboard API', async () => {
+    const copies = [];
+    for (const withApi of [true, false]) {
+      const page = await openPage(shared, 'console.html?program=selsort', {
+        context: kClipboard,
+        // As on plain http elsewhere than localhost: no clipboard API. The
+        // old way's copy is recorded as the selection it copies.
+        before: withApi ? undefined : (p) => p.addInitScript(() => {
+          Object.defineProperty(navigator, 'clipboard', { value: undefined });
+          const copy = document.execCommand.bind(document);
+          document.execCommand = (command, ...rest) => {
+            const holder = document.activeElement;
+            globalThis.copied = holder.value.slice(holder.selectionStart, holder.selectionEnd);
+            return copy(command, ...rest);
+          };
+        }),
+      });
+      await waitForState(page, 'reading');
+      const values = Array.from({ length: 3000 }, (_, i) => 3000 - i);
+      await page.keyboard.insertText(`${values.length}\n${values.join('\n')}\n`);
+      await waitForLine(page, 'Массив после сортировки');
+      await waitForState(page, 'reading');
+      await page.click('#copy-run');
+      await page.waitForSelector('#copy-note:has-text("скопирован")', kWait);
+      copies.push(withApi ? await clipboardOf(page) : await page.evaluate(() => globalThis.copied));
+      await page.closeAll();
+    }
+    const [copied, copiedTheOldWay] = copies;
+    const lines = copied.split('\n');
+    // The terminal keeps 1000 lines of scrollback; the run is longer.
+    assert.ok(lines.length > 3000, `${lines.length} lines`);
+    assert.deepEqual(lines.slice(0, 4), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
+      'Введите количество элементов n=3000', 'Введите 3000 элементов массива', '3000']);
+    assert.match(copied, /\nМассив после сортировки:\n1 2 3 4 5 .* 2999 3000 $/);
+    assert.equal(copiedTheOldWay, copied);
+  });
+});
+
+describe('stop', () => {
+  test('Ctrl+C with nothing selected stops the program: ^C, exit status 0xC000013A, said on the page', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    await page.keyboard.type('12');
+    await page.keyboard.press('Control+C');
+    await waitForState(page, 'ended');
+    assert.equal(await page.textContent('#status'), kStopped);
+    assert.match(await screenOf(page), /n=12\^C$/);
+    assert.equal(await page.isVisible('#stop'), false);
+    assert.equal(await page.isVisible('#restart'), true);
+    // A key after the stop reaches nothing.
+    await page.keyboard.type('5');
+    await page.keyboard.press('Enter');
+    assert.match(await screenOf(page), /n=12\^C$/);
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
+  test('Stop in the middle of a long computation: the page answers throughout, the stop is at once', async () => {
+    const page = await openPage(shared, 'console.html?program=selsort');
+    await waitForState(page, 'reading');
+    // 10^5 values in descending order: a selection sort of many seconds.
+    const count = 100000;
+    const values = Array.from({ length: count }, (_, i) => count - i).join(' ');
+    await page.keyboard.insertText(`${count}\n${values}\n`);
+    await waitForLine(page, 'Исходный массив');
+    await page.waitForFunction(() => document.body.dataset.state === 'running', null, kWait);
+    // While it sorts, the page's main thread is free: a frame comes within a
+    // moment, and a click on Stop ends the program.
+    const frameDelay = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      requestAnimationFrame(() => resolve(performance.now() - start));
+    }));
+    assert.ok(frameDelay < 1000, `a frame after ${frameDelay} ms`);
+    assert.equal(await stateOf(page), 'running', 'still sorting');
+    await page.click('#stop');
+    await waitForState(page, 'ended', { timeout: 2000 });
+    assert.equal(await page.textContent('#status'),
+      'Программа selsort остановлена (Ctrl+C), код завершения 0xC000013A.');
+    assert.doesNotMatch(await screenOf(page), /Отсортированный/);
+    assert.match(await screenOf(page), /\^C$/);
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
+  test('an array too large for the page: the page stays responsive and Stop ends the program', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    await page.keyboard.insertText('500000000\n');
+    await page.waitForFunction(() => document.body.dataset.state !== 'reading', null, kWait);
+    // However the allocation goes (refused: the out-of-memory report, status
+    // 1; granted: the program goes on), the page answers meanwhile.
+    const answered = await page.evaluate(() => new Promise((resolve) => {
+      const start = performance.now();
+      setTimeout(() => resolve(performance.now() - start), 0);
+    }));
+    assert.ok(answered < 1000, `the page answered after ${answered} ms`);
+    const state = await stateOf(page);
+    if (state === 'ended') {
+      assert.match(await screenOf(page), /\nException EOutOfMemory in module maxfind at [0-9A-F]{8}\.\nOut of memory\.$/);
+      assert.equal(await page.textContent('#status'), 'Программа maxfind завершилась с кодом 1.');
+    } else {
+      await page.click('#stop');
+      await waitForState(page, 'ended', { timeout: 2000 });
+      assert.equal(await page.textContent('#status'), kStopped);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+});
+
+describe('text without keys arrives as typed lines', () => {
+  test('a text inserted in one event, with line breaks', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    await page.keyboard.insertText('2\n10\n20\n');
+    await waitForLine(page, 'Индекс максимального элемента =2');
+    assert.match(await screenOf(page),
+      /n=2\nВведите 2 элементов массива\n10\n20\n\nИсходный массив:\n10 20\n\nМаксимальный элемент массива =20\n/);
+    assert.ok((await logOf(page)).join('\n').includes('\n10\n20\n'), 'the log has the typed lines too');
+    await page.closeAll();
+  });
+
+  test('a phone keyboard\'s composition, its Backspace and Enter as editing commands', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    const cdp = await page.context().newCDPSession(page);
+    // A word composed and committed, as an input method gives it.
+    await cdp.send('Input.imeSetComposition', { text: '3', selectionStart: 1, selectionEnd: 1 });
+    await cdp.send('Input.imeSetComposition', { text: '39', selectionStart: 2, selectionEnd: 2 });
+    await cdp.send('Input.insertText', { text: '39' });
+    // Backspace and Enter as Chromium's Android keyboards send them: a key
+    // with no code of its own (229), then the editing command.
+    const command = (inputType) => page.evaluate((type) => {
+      const textarea = document.querySelector('.xterm-helper-textarea');
+      textarea.dispatchEvent(new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true }));
+      const event = new InputEvent('beforeinput', { inputType: type, bubbles: true, cancelable: true });
+      textarea.dispatchEvent(event);
+      textarea.dispatchEvent(new KeyboardEvent('keyup', { key: 'Unidentified', keyCode: 229, bubbles: true }));
+      return event.defaultPrevented;
+    }, inputType);
+    assert.equal(await command('deleteContentBackward'), true);
+    assert.equal(await command('insertLineBreak'), true);
+    await waitForLine(page, 'Введите 3 элементов');
+    await cdp.send('Input.imeSetComposition', { text: '7 8 9', selectionStart: 5, selectionEnd: 5 });
+    await cdp.send('Input.insertText', { text: '7 8 9' });
+    assert.equal(await command('insertParagraph'), true);
+    await waitForLine(page, 'Индекс максимального элемента =3');
+    assert.match(await screenOf(page), /n=3\nВведите 3 элементов массива\n7 8 9\n/);
+    await page.closeAll();
+  });
+});
