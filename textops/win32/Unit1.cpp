@@ -158,7 +158,7 @@ class EditField final : public form::TextField {
 };
 
 // Runs a handler's work on the window's two fields.
-void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
+void OnFields(const TForm1& window, form::ClickHandler work) {
   EditField edit1(window.Edit1);
   EditField edit2(window.Edit2);
   work({edit1, edit2});
@@ -225,7 +225,7 @@ void TForm1::CreateControls(int dpi) {
     }
     controls_.push_back(window);
     clickHandlers_.push_back(
-        control.onClick.empty() ? nullptr : form::FindClickHandler<TForm1>(control.onClick));
+        control.onClick.empty() ? nullptr : form::FindClickHandler(control.onClick));
   }
   StackByTabOrder(description, controls_);
 }
@@ -286,10 +286,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm1::Click(int controlId) {
   const int index = controlId - kFirstControlId;
   if (index < 0 || index >= static_cast<int>(controls_.size())) return;
-  const ClickHandler handler = clickHandlers_[static_cast<std::size_t>(index)];
+  const form::ClickHandler handler = clickHandlers_[static_cast<std::size_t>(index)];
   if (handler == nullptr) return;
-  HWND sender = controls_[static_cast<std::size_t>(index)];
-  RunEventHandler(Handle, [&] { (this->*handler)(sender); });
+  RunEventHandler(Handle, [&] { OnFields(*this, handler); });
 }
 
 void TForm1::Button1Click(HWND /*Sender*/) { OnFields(*this, form::Button1Click); }

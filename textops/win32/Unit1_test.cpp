@@ -22,6 +22,7 @@
 #include <cwchar>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 
 #include "application.h"
 #include "form.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -521,64 +523,39 @@ void ControlsAsDescribed() {
   }
 }
 
-struct ButtonRow {
-  const char* name;
-  const char* edit1;  // set into Edit1 before the press
-  const char* edit2;  // set into Edit2 before the press
-  const char* button;
-  Press how;
-  int presses;
-  const char* edit1After;  // nullptr: as it was before the press
-  const char* edit2After;
-};
+// The shared case pressed the given way. edit1After nullptr: Edit1 as it
+// holds the text set into it.
+void CheckButtonCase(const window_cases::ButtonCase& row, Press how) {
+  auto form = OpenForm();
+  const std::string name = std::string(row.name) + " (" + NameOf(how) + ")";
+  SetText(form->Edit1, Wide(row.edit1));
+  SetText(form->Edit2, Wide(row.edit2));
+  const std::wstring edit1Before = TextOf(form->Edit1);
+  HWND button = FieldNamed(*form, row.button);
+  for (int press = 0; press < row.presses; ++press) {
+    const ErrorBox box = PressWatchingForErrorBox(*form, button, how);
+    Check(box.shown == 0, name + ": unexpected error box \"" + Utf8(box.text) + "\"");
+  }
+  CheckText(TextOf(form->Edit1), row.edit1After != nullptr ? Wide(row.edit1After) : edit1Before,
+            name + ": Edit1");
+  CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
+  Check(GetFocus() == button, name + ": the focus is on " + NameOf(*form, GetFocus()));
+}
 
-const ButtonRow kButtonRows[] = {
-    {"Button1 empties Edit1 alone", "текст 1", "итог", "Button1", Press::Mouse, 1, "", "итог"},
-    {"Button1 by Space", "abc", "", "Button1", Press::Space, 1, "", ""},
-    {"Button5 empties Edit2 alone", "текст 1", "итог", "Button5", Press::Mouse, 1, nullptr, ""},
-    {"Button5 by Enter", "abc", "итог", "Button5", Press::Enter, 1, nullptr, ""},
-    {"Button2 removes the vowels", "мама мыла раму мама.", "старое", "Button2", Press::Mouse, 1,
-     nullptr, "мм мл рм мм."},
-    {"Button2 keeps capitals, ё and Latin", "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "", "Button2",
-     Press::Enter, 1, nullptr, "АЕИОУЫЭЮЯ  ёЁ aeiou"},
-    {"Button2 with an empty result empties Edit2", "аеи", "мм", "Button2", Press::Space, 1, nullptr,
-     ""},
-    {"Button2: a character outside the code page becomes ?", "ма★ма", "", "Button2", Press::Mouse,
-     1, nullptr, "м?м"},
-    {"Button3 lists the words once", "мама мыла раму мама.", "старое", "Button3", Press::Mouse, 1,
-     nullptr, "мама мыла раму "},
-    {"Button3 by Enter, commas part words", "а,б,а.", "итог", "Button3", Press::Enter, 1, nullptr,
-     "а б "},
-    {"Button4 appends the numbers", "12 ab 5", "", "Button4", Press::Mouse, 1, nullptr, "12 5 "},
-    {"Button4 pressed twice appends twice", "12 ab 5", "", "Button4", Press::Mouse, 2, nullptr,
-     "12 5 12 5 "},
-    {"Button4 behind what Edit2 holds", "7", "мм", "Button4", Press::Space, 1, nullptr, "мм7 "},
-    {"Button4 on an empty Edit1 leaves Edit2", "", "abc", "Button4", Press::Mouse, 1, nullptr,
-     "abc"},
-    {"Button4 writes negative and hexadecimal numbers in decimal",
-     "0XFFFFFFFF 0x1F -5 007 2147483647", "", "Button4", Press::Enter, 1, nullptr,
-     "-1 31 7 2147483647 "},
+// The system's ANSI calls put '?' for each UTF-16 unit beyond Windows-1251,
+// so two for a character outside the Basic Multilingual Plane. Edit1 may
+// already hold the '?', depending on how the system stores an ANSI edit's text.
+const window_cases::ButtonCase kCodePageCases[] = {
+    {"Button2: a character outside the code page becomes ?", "Button2", "ма★ма😀", "", 1, nullptr,
+     "м?м??"},
+    {"Button4: Edit2 too goes through the code page", "Button4", "7", "★", 1, "7", "?7 "},
 };
 
 void Buttons() {
-  for (const ButtonRow& row : kButtonRows) {
-    auto form = OpenForm();
-    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
-    SetText(form->Edit1, Wide(row.edit1));
-    SetText(form->Edit2, Wide(row.edit2));
-    // What Edit1 holds as set: a character beyond the code page may already be
-    // '?' there, depending on how the system stores an ANSI edit's text.
-    const std::wstring edit1Before = TextOf(form->Edit1);
-    HWND button = FieldNamed(*form, row.button);
-    for (int press = 0; press < row.presses; ++press) {
-      const ErrorBox box = PressWatchingForErrorBox(*form, button, row.how);
-      Check(box.shown == 0, name + ": unexpected error box \"" + Utf8(box.text) + "\"");
-    }
-    CheckText(TextOf(form->Edit1), row.edit1After != nullptr ? Wide(row.edit1After) : edit1Before,
-              name + ": Edit1");
-    CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
-    Check(GetFocus() == button, name + ": the focus is on " + NameOf(*form, GetFocus()));
+  for (const window_cases::ButtonCase& row : window_cases::kButtonCases) {
+    for (const Press how : {Press::Mouse, Press::Space, Press::Enter}) CheckButtonCase(row, how);
   }
+  for (const window_cases::ButtonCase& row : kCodePageCases) CheckButtonCase(row, Press::Mouse);
 }
 
 // Enter clicks a button that took the focus from the mouse, not only one the
@@ -595,31 +572,16 @@ void EnterClicksTheFocusedButton() {
   Check(GetFocus() == form->Edit1, "the focus is on " + NameOf(*form, GetFocus()));
 }
 
-struct FailureRow {
-  const char* name;
-  const char* edit1;
-  const char* edit2;
-  Press how;
-  const char* message;
-  const char* edit2After;
-};
-
-const FailureRow kFailureRows[] = {
-    {"numbers before the bad one stay", "12 5abc 7", "", Press::Mouse,
-     "'5abc' is not a valid integer value.", "12 "},
-    {"behind what Edit2 held", "1 2 3.14 4", "мм", Press::Space,
-     "'3.14' is not a valid integer value.", "мм1 2 "},
-    {"Cyrillic letters in the candidate", "5абв", "", Press::Enter,
-     "'5абв' is not a valid integer value.", ""},
-};
-
 void FailureShownInErrorBox() {
-  for (const FailureRow& row : kFailureRows) {
+  const Press presses[] = {Press::Mouse, Press::Space, Press::Enter};
+  std::size_t turn = 0;  // each way of pressing in turn
+  for (const window_cases::FailureCase& row : window_cases::kFailureCases) {
     auto form = OpenForm();
-    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
+    const Press how = presses[turn++ % std::size(presses)];
+    const std::string name = std::string(row.name) + " (" + NameOf(how) + ")";
     SetText(form->Edit1, Wide(row.edit1));
     SetText(form->Edit2, Wide(row.edit2));
-    const ErrorBox box = PressWatchingForErrorBox(*form, form->Button4, row.how);
+    const ErrorBox box = PressWatchingForErrorBox(*form, form->Button4, how);
 
     CheckEqual(box.shown, 1, name + ": error boxes shown");
     CheckText(box.text, Wide(row.message), name + ": text");
