@@ -9,8 +9,8 @@
 //
 //   textops_Unit1_test [--dpi N] [--hold]
 //
-// With --dpi, the screen must have N pixels per inch (96 or 120), and the
-// window its client size at that resolution. With --hold, once every check
+// With --dpi, the screen must have N pixels per inch (96, 120, 144 or 192),
+// and the window its client size and font at that resolution. With --hold, once every check
 // has passed, a window with text in both fields stays open until it is
 // closed; the line "window shown" on standard output tells when it is there
 // (for a screenshot).
@@ -383,15 +383,24 @@ void TabVisitsFieldsAndButtons() {
 // The resolution the screen must have (--dpi), 0 when any will do.
 int expectedDpi = 0;
 
-// The window's client size and font height at a resolution: the stored
-// 313 x 209 and -11 at 96 DPI, scaled as the form description's pixels are.
+// The window's client size, font height and face at a resolution: the
+// stored 313 x 209 and -11 at 96 DPI, scaled as the form description's
+// pixels are. The form's bitmap face (fonts-wine's "MS Sans Serif") has
+// characters of 11, 13 and 16 pixels; where none lies within a pixel of the
+// height, the scalable face takes its place.
 struct ScaledForm {
   int dpi;
   int clientWidth;
   int clientHeight;
   int fontHeight;
+  bool scalableFace;
 };
-const ScaledForm kScaledForms[] = {{96, 313, 209, -11}, {120, 391, 261, -14}};
+const ScaledForm kScaledForms[] = {
+    {96, 313, 209, -11, false},
+    {120, 391, 261, -14, false},
+    {144, 470, 314, -17, false},
+    {192, 626, 418, -22, true},
+};
 
 void ScreenAsExpected() {
   if (expectedDpi == 0) return;
@@ -407,6 +416,8 @@ void ScreenAsExpected() {
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Handle, WM_GETFONT, 0, 0)),
                sizeof font, &font);
     CheckEqual(font.lfHeight, scaled.fontHeight, "font height");
+    CheckText(font.lfFaceName,
+              Wide(scaled.scalableFace ? form::kScalableFace : form::kForm1.font.name), "face");
     return;
   }
   Fail("no expected sizes at " + std::to_string(expectedDpi) + " DPI");
@@ -456,15 +467,19 @@ void WindowAsDescribed() {
   Check(!IsWindowUnicode(form->Handle) && !IsWindowUnicode(form->Edit1), "not an ANSI window");
 }
 
+// The form's font, scaled to the screen, and what the system draws with it:
+// the face asked for (the form's, or the scalable one in its place), with the
+// Cyrillic letters, its characters within a pixel of the height asked for.
 void CheckFont(HWND window, const std::string& name) {
   const form::FontDescription& description = form::kForm1.font;
   auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW asked = {};
   Check(font != nullptr && GetObjectW(font, sizeof asked, &asked) == sizeof asked,
         name + ": no font");
-  CheckText(asked.lfFaceName, Wide(description.name), name + ": font");
+  const std::wstring askedFace = asked.lfFaceName;
+  Check(askedFace == Wide(description.name) || askedFace == Wide(form::kScalableFace),
+        name + ": font \"" + Utf8(askedFace) + "\"");
   CheckEqual(asked.lfHeight, Scale(description.height), name + ": font height");
-  // What the system made of it: the family itself, with the Cyrillic letters.
   HDC dc = GetDC(window);
   HGDIOBJ previous = SelectObject(dc, font);
   wchar_t face[LF_FACESIZE] = {};
@@ -473,8 +488,12 @@ void CheckFont(HWND window, const std::string& name) {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, previous);
   ReleaseDC(window, dc);
-  CheckText(face, Wide(description.name), name + ": the font drawn");
+  CheckText(face, askedFace, name + ": the font drawn");
   CheckEqual(metrics.tmCharSet, RUSSIAN_CHARSET, name + ": character set drawn");
+  const int drawnHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  Check(std::abs(drawnHeight + asked.lfHeight) <= 1,
+        name + ": characters drawn " + std::to_string(drawnHeight) + " pixels high for " +
+            std::to_string(-asked.lfHeight));
 }
 
 void ControlsAsDescribed() {
