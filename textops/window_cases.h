@@ -6,6 +6,10 @@
 // what its toolkit does with a character the code page lacks, the focus.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace window_cases {
 
 struct ButtonCase {
@@ -66,5 +70,83 @@ inline constexpr FailureCase kFailureCases[] = {
     {"an entity in the candidate shows as typed", "1 2&lt;3", "",
      "'2&lt;3' is not a valid integer value.", "1 "},
 };
+
+// The Tab key's round from Edit1, where the focus is when the window opens:
+// the names of the controls it visits in turn.
+struct TabRound {
+  const char* name;
+  bool backwards;  // with Shift
+  const char* visited[7];
+};
+
+inline constexpr TabRound kTabRounds[] = {
+    {"Tab goes round forwards", false,
+     {"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"}},
+    {"Shift+Tab goes round backwards", true,
+     {"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"}},
+};
+
+// A text pasted into a field: a single-line field keeps what stands before
+// its first line break, in place of the selection; the rest stays around it.
+struct PasteCase {
+  const char* name;
+  const char* field;
+  const char* before;  // the field's text, [ and ] around the selection
+  const char* pasted;
+  const char* after;
+  int cursor;  // where the cursor stands after the paste
+};
+
+inline constexpr PasteCase kPasteCases[] = {
+    {"CR LF", "Edit1", "[]", "12\r\n34 ab", "12", 2},
+    {"LF", "Edit1", "[]", "12\n34 ab", "12", 2},
+    {"a lone CR", "Edit1", "[]", "12\r34 ab", "12", 2},
+    {"into the middle, over a selection", "Edit1", "ab[xy]cd", "1 2\n3", "ab1 2cd", 5},
+    {"a line break first keeps nothing, the selection goes", "Edit1", "ab[xy]cd", "\n1 2", "abcd",
+     2},
+    {"no line break: all of it", "Edit1", "a[]", "1\t2 3", "a1\t2 3", 6},
+    {"Edit2 too", "Edit2", "x[]", "12 34\r\n", "x12 34", 6},
+};
+
+// A field's text with the marks of PasteCase::before taken out, and where
+// they stood: the selection runs from start to end (ASCII texts, so the
+// positions count characters).
+struct MarkedText {
+  std::string text;
+  int start;
+  int end;
+};
+
+inline MarkedText Unmark(std::string_view before) {
+  const auto start = before.find('[');
+  const auto end = before.find(']') - 1;
+  std::string text(before);
+  text.erase(end + 1, 1);
+  text.erase(start, 1);
+  return {text, static_cast<int>(start), static_cast<int>(end)};
+}
+
+// For each operation button, a text of Edit1 whose result is far longer than
+// Edit2 is wide.
+struct LongResultCase {
+  const char* button;
+  std::string edit1;
+};
+
+inline std::vector<LongResultCase> LongResultCases() {
+  std::string pairs;
+  std::string words;
+  std::string numbers;
+  for (int n = 1; n <= 200; ++n) {
+    pairs += "a1 ";
+    numbers += "12 ";
+    if (n <= 100) {
+      words += 'w';
+      words += std::to_string(n);
+      words += ' ';
+    }
+  }
+  return {{"Button2", pairs}, {"Button3", words + "."}, {"Button4", numbers}};
+}
 
 }  // namespace window_cases

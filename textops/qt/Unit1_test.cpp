@@ -227,24 +227,24 @@ void TestForm1::opensWithEmptyFieldsAndFocusInEdit1() {
 }
 
 void TestForm1::tabVisitsFieldsAndButtons_data() {
-  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("backwards");
   QTest::addColumn<QStringList>("visited");
-  QTest::newRow("Tab goes round forwards")
-      << int(Qt::Key_Tab)
-      << QStringList{"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"};
-  QTest::newRow("Shift+Tab goes round backwards")
-      << int(Qt::Key_Backtab)
-      << QStringList{"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"};
+  for (const window_cases::TabRound& round : window_cases::kTabRounds) {
+    QTest::newRow(round.name) << round.backwards
+                              << QStringList(std::begin(round.visited), std::end(round.visited));
+  }
 }
 
 void TestForm1::tabVisitsFieldsAndButtons() {
-  QFETCH(int, key);
+  QFETCH(bool, backwards);
   QFETCH(QStringList, visited);
-  const Qt::KeyboardModifiers modifiers =
-      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
   QStringList seen;
   for (qsizetype step = 0; step < visited.size(); ++step) {
-    Key(Qt::Key(key), QString(), modifiers);
+    if (backwards) {
+      Key(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    } else {
+      Key(Qt::Key_Tab);
+    }
     QWidget* focus = QApplication::focusWidget();
     seen << (focus != nullptr ? focus->objectName() : QString("(none)"));
   }
@@ -444,15 +444,10 @@ void TestForm1::pasteKeepsTheFirstLine_data() {
   QTest::addColumn<QString>("pasted");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("cursor");
-  QTest::newRow("CR LF") << "Edit1" << "[]" << "12\r\n34 ab" << "12" << 2;
-  QTest::newRow("LF") << "Edit1" << "[]" << "12\n34 ab" << "12" << 2;
-  QTest::newRow("a lone CR") << "Edit1" << "[]" << "12\r34 ab" << "12" << 2;
-  QTest::newRow("into the middle, over a selection")
-      << "Edit1" << "ab[xy]cd" << "1 2\n3" << "ab1 2cd" << 5;
-  QTest::newRow("a line break first keeps nothing, the selection goes")
-      << "Edit1" << "ab[xy]cd" << "\n1 2" << "abcd" << 2;
-  QTest::newRow("no line break: all of it") << "Edit1" << "a[]" << "1\t2 3" << "a1\t2 3" << 6;
-  QTest::newRow("Edit2 too") << "Edit2" << "x[]" << "12 34\r\n" << "x12 34" << 6;
+  for (const window_cases::PasteCase& paste : window_cases::kPasteCases) {
+    QTest::newRow(paste.name) << paste.field << paste.before << paste.pasted << paste.after
+                              << paste.cursor;
+  }
 }
 
 void TestForm1::pasteKeepsTheFirstLine() {
@@ -462,10 +457,9 @@ void TestForm1::pasteKeepsTheFirstLine() {
   QFETCH(QString, after);
   QFETCH(int, cursor);
   QLineEdit* edit = field == "Edit1" ? form_->Edit1 : form_->Edit2;
-  const qsizetype start = before.indexOf('[');
-  const qsizetype end = before.indexOf(']') - 1;
-  TypeInto(edit, QString(before).remove('[').remove(']'));
-  edit->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+  const window_cases::MarkedText marked = window_cases::Unmark(before.toStdString());
+  TypeInto(edit, QString::fromStdString(marked.text));
+  edit->setSelection(marked.start, marked.end - marked.start);
   QApplication::clipboard()->setText(pasted);
   Key(Qt::Key_V, QString(), Qt::ControlModifier);
   QCOMPARE(edit->text(), after);
@@ -497,11 +491,9 @@ void TestForm1::button4SetsEdit2Once() {
 void TestForm1::resultShowsItsStart_data() {
   QTest::addColumn<QString>("edit1");
   QTest::addColumn<QString>("button");
-  QTest::newRow("Button2") << QString("a1 ").repeated(200) << "Button2";
-  QString words;
-  for (int n = 1; n <= 100; ++n) words += QString("w%1 ").arg(n);
-  QTest::newRow("Button3") << words + "." << "Button3";
-  QTest::newRow("Button4") << QString("12 ").repeated(200) << "Button4";
+  for (const window_cases::LongResultCase& result : window_cases::LongResultCases()) {
+    QTest::newRow(result.button) << QString::fromStdString(result.edit1) << result.button;
+  }
 }
 
 void TestForm1::resultShowsItsStart() {

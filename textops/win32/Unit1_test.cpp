@@ -359,24 +359,16 @@ void OpensWithEmptyFieldsAndFocusInEdit1() {
 }
 
 void TabVisitsFieldsAndButtons() {
-  const struct {
-    bool shift;
-    std::vector<std::string> visited;
-  } rounds[] = {
-      {false, {"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"}},
-      {true, {"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"}},
-  };
-  for (const auto& round : rounds) {
+  for (const window_cases::TabRound& round : window_cases::kTabRounds) {
     auto form = OpenForm();
     std::string seen;
     std::string expected;
-    for (const std::string& name : round.visited) {
-      Key(VK_TAB, round.shift);
+    for (const char* name : round.visited) {
+      Key(VK_TAB, round.backwards);
       seen += NameOf(*form, GetFocus()) + " ";
-      expected += name + " ";
+      expected += std::string(name) + " ";
     }
-    Check(seen == expected, std::string(round.shift ? "Shift+Tab" : "Tab") + " visits " + seen +
-                                "instead of " + expected);
+    Check(seen == expected, std::string(round.name) + ": " + seen + "instead of " + expected);
   }
 }
 
@@ -681,39 +673,28 @@ void RealClicksReachTheButtonsUnderTheFrame() {
 // A single-line field keeps of a pasted text what stands before its first
 // line break, in place of the selection; the rest of the field stays.
 void PasteKeepsTheFirstLine() {
-  const struct {
-    const char* name;
-    const char* field;
-    const wchar_t* before;
-    int selectionStart;
-    int selectionEnd;
-    const wchar_t* pasted;
-    const wchar_t* after;
-  } rows[] = {
-      {"CR LF", "Edit1", L"", 0, 0, L"12\r\n34 ab", L"12"},
-      {"LF", "Edit1", L"", 0, 0, L"12\n34 ab", L"12"},
-      {"a lone CR", "Edit1", L"", 0, 0, L"12\r34 ab", L"12"},
-      {"into the middle, over a selection", "Edit1", L"abxycd", 2, 4, L"1 2\n3", L"ab1 2cd"},
-      {"a line break first keeps nothing, the selection goes", "Edit1", L"abxycd", 2, 4,
-       L"\n1 2", L"abcd"},
-      {"no line break: all of it", "Edit1", L"a", 1, 1, L"1\t2 3", L"a1\t2 3"},
-      {"Edit2 too", "Edit2", L"x", 1, 1, L"12 34\r\n", L"x12 34"},
-  };
-  for (const auto& row : rows) {
+  for (const window_cases::PasteCase& row : window_cases::kPasteCases) {
     auto form = OpenForm();
+    const std::string name = row.name;
     HWND edit = FieldNamed(*form, row.field);
-    SetText(edit, row.before);
+    const window_cases::MarkedText before = window_cases::Unmark(row.before);
+    SetText(edit, Wide(before.text));
     SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, row.selectionStart, row.selectionEnd);
-    SetClipboardText(form->Handle, row.pasted);
+    SendMessageW(edit, EM_SETSEL, before.start, before.end);
+    SetClipboardText(form->Handle, Wide(row.pasted));
     RealKeys({VK_CONTROL, 'V'});
-    const bool pasted = ProcessMessagesUntil([&] { return TextOf(edit) != row.before; }, 1000);
+    const bool pasted = ProcessMessagesUntil([&] { return TextOf(edit) != Wide(before.text); }, 1000);
     ProcessMessagesFor(50);
-    Check(pasted || std::wstring_view(row.after) == row.before, std::string(row.name) + ": no paste");
-    CheckText(TextOf(edit), row.after, std::string(row.name) + ": " + row.field);
+    Check(pasted || std::string_view(row.after) == before.text, name + ": no paste");
+    CheckText(TextOf(edit), Wide(row.after), name + ": " + row.field);
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    CheckEqual(selectionEnd, row.cursor, name + ": the cursor");
     if (edit == form->Edit1) {
       PressButton(form->Button2, Press::Mouse);
-      CheckText(TextOf(form->Edit2), row.after, std::string(row.name) + ": Edit2 after Button2");
+      CheckText(TextOf(form->Edit2), Wide(row.after), name + ": Edit2 after Button2");
     }
   }
 }
@@ -758,20 +739,11 @@ void ArrowKeysLeaveTheFocusOnAButton() {
 // A result longer than the field shows its start, whichever button set it;
 // the Qt window does the same.
 void ResultShowsItsStart() {
-  std::wstring words;
-  for (int n = 1; n <= 100; ++n) words += L"w" + std::to_wstring(n) + L" ";
-  std::wstring pairs;
-  std::wstring numbers;
-  for (int n = 0; n < 200; ++n) {
-    pairs += L"a1 ";
-    numbers += L"12 ";
-  }
   auto form = OpenForm();
-  const std::pair<HWND, std::wstring> rows[] = {
-      {form->Button2, pairs}, {form->Button3, words + L"."}, {form->Button4, numbers}};
-  for (const auto& [button, text] : rows) {
+  for (const window_cases::LongResultCase& row : window_cases::LongResultCases()) {
+    HWND button = FieldNamed(*form, row.button);
     SendMessageW(form->Edit2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    SetText(form->Edit1, text);
+    SetText(form->Edit1, Wide(row.edit1));
     PressButton(button, Press::Mouse);
     Check(TextOf(form->Edit2).size() > 100, NameOf(*form, button) + ": a short result");
     // Of a single-line edit, EM_GETFIRSTVISIBLELINE gives the first character shown.
