@@ -1,7 +1,9 @@
 # labs_target(<target>): the language level and warnings every target of the
-# project is built with.
+# project is built with; with LABS_WARNINGS_AS_ERRORS, its warnings are
+# errors (the libraries it finds elsewhere are not built here).
 function(labs_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
+  set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ${LABS_WARNINGS_AS_ERRORS})
   if(WIN32)
     # <windows.h> without the rarely used parts, and without the min and max
     # macros that would hide std::min and std::max.

@@ -4,7 +4,6 @@
 
 #include <iterator>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -46,9 +45,14 @@ std::vector<Integer> ReadAll(const std::string& input, int count, std::size_t re
 // The two report lines and the empty line, with the location matched as
 // eight upper-case hexadecimal digits.
 void ExpectReport(const std::string& err, const std::string& kind, const std::string& message) {
-  std::regex pattern("Exception " + kind + " in module program\\.exe at [0-9A-F]{8}\\.\r\n" +
-                     message + "\\.\r\n\r\n");
-  EXPECT_TRUE(std::regex_match(err, pattern)) << err;
+  const std::string head = "Exception " + kind + " in module program.exe at ";
+  const std::string tail = ".\r\n" + message + ".\r\n\r\n";
+  constexpr std::size_t kLocationDigits = 8;
+  const bool matches =
+      err.size() == head.size() + kLocationDigits + tail.size() && err.starts_with(head) &&
+      err.ends_with(tail) &&
+      err.find_first_not_of("0123456789ABCDEF", head.size()) == head.size() + kLocationDigits;
+  EXPECT_TRUE(matches) << err;
 }
 
 TEST(ConsoleText, RecodesTheCyrillicLettersOnly) {

@@ -40,6 +40,14 @@ struct FontDescription {
   int points;
 };
 
+// The scalable face that takes the place of the form's bitmap face where
+// that face has no size near the height asked for (a bitmap face is drawn
+// only at the sizes it holds): Tahoma, which Windows and Wine put in the
+// place of the dialogs' "MS Shell Dlg" once their text became scalable. Its
+// letters are as wide as the bitmap face's, to within a few per cent, at the
+// same character height.
+inline constexpr std::string_view kScalableFace = "Tahoma";
+
 struct FormDescription {
   std::string_view name;
   std::string_view className;

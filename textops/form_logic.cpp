@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <utility>
 
 #include "textops.h"
 
@@ -70,6 +72,18 @@ void Button4Click(const Fields& fields) {
 }
 
 void Button5Click(const Fields& fields) { fields.Edit2.SetText({}); }
+
+ClickHandler FindClickHandler(std::string_view name) {
+  static constexpr std::pair<std::string_view, ClickHandler> kHandlers[] = {
+      {"Button1Click", Button1Click}, {"Button2Click", Button2Click},
+      {"Button3Click", Button3Click}, {"Button4Click", Button4Click},
+      {"Button5Click", Button5Click},
+  };
+  for (const auto& [handlerName, handler] : kHandlers) {
+    if (handlerName == name) return handler;
+  }
+  throw std::logic_error("TForm1 has no click handler " + std::string(name));
+}
 
 std::string ApplicationTitle(std::string_view fileName) {
   std::string title(fileName.substr(0, fileName.find(kFullStop)));  // whole when there is none

@@ -1,16 +1,14 @@
 // What the textops window does, written once for every toolkit: the work of
 // TForm1's click handlers on its two fields, the handlers by the names the
 // form description gives them, and the application's rules for the error
-// box's text and caption. The Qt window and the Win32 window each give the
-// handlers their fields and show the error box their own way.
+// box's text and caption. Each window (Qt, Win32, the web page's) gives the
+// handlers its fields and shows the error box its own way.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace form {
 
@@ -41,21 +39,12 @@ void Button3Click(const Fields& fields);  // Edit2 := RemoveRepeatedWords(Edit1)
 void Button4Click(const Fields& fields);
 void Button5Click(const Fields& fields);  // empties Edit2
 
-// The member click handler of a TForm1 (Qt's or Win32's) that a form
-// description names; throws std::logic_error for a name TForm1 lacks.
-template <typename Form>
-auto FindClickHandler(std::string_view name) {
-  using Handler = decltype(&Form::Button1Click);
-  const std::pair<std::string_view, Handler> handlers[] = {
-      {"Button1Click", &Form::Button1Click}, {"Button2Click", &Form::Button2Click},
-      {"Button3Click", &Form::Button3Click}, {"Button4Click", &Form::Button4Click},
-      {"Button5Click", &Form::Button5Click},
-  };
-  for (const auto& [handlerName, handler] : handlers) {
-    if (handlerName == name) return handler;
-  }
-  throw std::logic_error("TForm1 has no click handler " + std::string(name));
-}
+// A click handler: the work of a button of TForm1 on the two fields.
+using ClickHandler = void (*)(const Fields& fields);
+
+// The click handler that a form description names (its controls' onClick);
+// throws std::logic_error for a name that no handler has.
+ClickHandler FindClickHandler(std::string_view name);
 
 // How much of a text inserted into a single-line edit the edit keeps (typed,
 // pasted or dropped): what stands before its first line break (CR or LF),

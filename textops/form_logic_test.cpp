@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "form.h"
 #include "test_cp1251.h"
 #include "textops.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -30,36 +33,34 @@ class MemoryField final : public form::TextField {
 // Windows-1251 bytes of a UTF-8 literal.
 std::string Cp(std::string_view utf8) { return test_text::Cp1251(utf8); }
 
-struct HandlerRow {
-  const char* name;
-  void (*handler)(const form::Fields&);
-  const char* edit1;
-  const char* edit2;
-  const char* edit1After;
-  const char* edit2After;
-};
-
-const HandlerRow kHandlerRows[] = {
-    {"Button1 empties Edit1 alone", form::Button1Click, "текст 1", "итог", "", "итог"},
-    {"Button5 empties Edit2 alone", form::Button5Click, "текст 1", "итог", "текст 1", ""},
-    {"Button2 replaces Edit2", form::Button2Click, "мама мыла раму мама.", "старое",
-     "мама мыла раму мама.", "мм мл рм мм."},
-    {"Button2 with an empty result empties Edit2", form::Button2Click, "аеи", "мм", "аеи", ""},
-    {"Button3 replaces Edit2", form::Button3Click, "мама мыла раму мама.", "старое",
-     "мама мыла раму мама.", "мама мыла раму "},
-    {"Button4 appends behind what Edit2 holds", form::Button4Click, "7", "мм", "7", "мм7 "},
-    {"Button4 on an empty Edit1 leaves Edit2", form::Button4Click, "", "abc", "", "abc"},
-    {"Button4 writes numbers in decimal", form::Button4Click, "0XFFFFFFFF 0x1F 007", "",
-     "0XFFFFFFFF 0x1F 007", "-1 31 7 "},
-};
+// The handler that a click on the named button of the form runs.
+form::ClickHandler HandlerOf(std::string_view button) {
+  return form::FindClickHandler(form::FindControl(form::kForm1, button)->onClick);
+}
 
 TEST(FormLogic, HandlersMoveTextBetweenTheFields) {
-  for (const HandlerRow& row : kHandlerRows) {
+  for (const window_cases::ButtonCase& row : window_cases::kButtonCases) {
     SCOPED_TRACE(row.name);
     MemoryField edit1(Cp(row.edit1));
     MemoryField edit2(Cp(row.edit2));
-    row.handler({edit1, edit2});
+    for (int press = 0; press < row.presses; ++press) HandlerOf(row.button)({edit1, edit2});
     EXPECT_EQ(edit1.Text(), Cp(row.edit1After));
+    EXPECT_EQ(edit2.Text(), Cp(row.edit2After));
+  }
+}
+
+TEST(FormLogic, Button4FailsWithTheErrorBoxText) {
+  for (const window_cases::FailureCase& row : window_cases::kFailureCases) {
+    SCOPED_TRACE(row.name);
+    MemoryField edit1(Cp(row.edit1));
+    MemoryField edit2(Cp(row.edit2));
+    try {
+      form::Button4Click({edit1, edit2});
+      ADD_FAILURE() << "no failure";
+    } catch (const textops::EConvertError& failure) {
+      EXPECT_EQ(form::ErrorBoxText(failure.what()), Cp(row.message));
+    }
+    EXPECT_EQ(edit1.Text(), Cp(row.edit1));
     EXPECT_EQ(edit2.Text(), Cp(row.edit2After));
   }
 }
@@ -93,28 +94,12 @@ TEST(FormLogic, Button4SetsEdit2OnceAndKeepsTheNumbersBeforeAFailure) {
   }
 }
 
-TEST(FormLogic, Button4PressedTwiceAppendsTwice) {
-  MemoryField edit1("12 ab 5");
-  MemoryField edit2("");
-  form::Button4Click({edit1, edit2});
-  form::Button4Click({edit1, edit2});
-  EXPECT_EQ(edit2.Text(), "12 5 12 5 ");
-}
-
-struct Handlers {
-  void Button1Click(int) {}
-  void Button2Click(int) {}
-  void Button3Click(int) {}
-  void Button4Click(int) {}
-  void Button5Click(int) {}
-};
-
-TEST(FormLogic, ClickHandlersByName) {
-  EXPECT_EQ(form::FindClickHandler<Handlers>("Button1Click"), &Handlers::Button1Click);
-  EXPECT_EQ(form::FindClickHandler<Handlers>("Button4Click"), &Handlers::Button4Click);
-  EXPECT_EQ(form::FindClickHandler<Handlers>("Button5Click"), &Handlers::Button5Click);
-  EXPECT_THROW(form::FindClickHandler<Handlers>("Button6Click"), std::logic_error);
-  EXPECT_THROW(form::FindClickHandler<Handlers>(""), std::logic_error);
+// The names that are found are those of the form description, run by the
+// tables above.
+TEST(FormLogic, ANameWithoutAClickHandlerIsALogicError) {
+  EXPECT_THROW(form::FindClickHandler("Button6Click"), std::logic_error);
+  EXPECT_THROW(form::FindClickHandler("button1click"), std::logic_error);
+  EXPECT_THROW(form::FindClickHandler(""), std::logic_error);
 }
 
 TEST(FormLogic, ApplicationTitle) {

@@ -21,8 +21,6 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-using ClickHandler = void (TForm1::*)(QObject*);
-
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -135,18 +133,6 @@ void CreateControls(TForm1* window, const form::FormDescription& description) {
   }
 }
 
-// A failure that leaves the handler goes to the application's error display.
-void ConnectClicks(TForm1* window, const form::FormDescription& description) {
-  for (const form::ControlDescription& control : description.controls) {
-    if (control.onClick.empty()) continue;
-    auto* button = Control<QPushButton>(window, control.name);
-    const ClickHandler handler = form::FindClickHandler<TForm1>(control.onClick);
-    QObject::connect(button, &QPushButton::clicked, window, [window, button, handler] {
-      RunEventHandler([&] { (window->*handler)(button); });
-    });
-  }
-}
-
 // An edit field seen by the handlers: its text crosses as Windows-1251 bytes.
 class LineEditField final : public form::TextField {
  public:
@@ -165,10 +151,22 @@ class LineEditField final : public form::TextField {
 };
 
 // Runs a handler's work on the window's two fields.
-void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
+void OnFields(const TForm1& window, form::ClickHandler work) {
   LineEditField edit1(window.Edit1);
   LineEditField edit2(window.Edit2);
   work({edit1, edit2});
+}
+
+// A failure that leaves the handler goes to the application's error display.
+void ConnectClicks(TForm1* window, const form::FormDescription& description) {
+  for (const form::ControlDescription& control : description.controls) {
+    if (control.onClick.empty()) continue;
+    auto* button = Control<QPushButton>(window, control.name);
+    const form::ClickHandler handler = form::FindClickHandler(control.onClick);
+    QObject::connect(button, &QPushButton::clicked, window, [window, handler] {
+      RunEventHandler([&] { OnFields(*window, handler); });
+    });
+  }
 }
 
 }  // namespace

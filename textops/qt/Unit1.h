@@ -31,8 +31,9 @@ class TForm1 : public QWidget {
   QPushButton* Button4;
   QPushButton* Button5;
 
-  // Click handlers; Sender is the button that was clicked. Each does the work
-  // of form_logic.h's handler of the same name on Edit1 and Edit2.
+  // The click handlers by the form description's names; Sender is the button
+  // that was clicked. Each runs form_logic.h's handler of the same name on
+  // Edit1 and Edit2, which is what a click on the button runs.
   void Button1Click(QObject* Sender);
   void Button2Click(QObject* Sender);
   void Button3Click(QObject* Sender);

@@ -20,14 +20,17 @@
 #include <QTimer>
 #include <QFontDatabase>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "application.h"
 #include "cp1251.h"
 #include "form.h"
 #include "form_look.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -72,6 +75,8 @@ void TypeInto(QLineEdit* field, const QString& text) {
 }
 
 enum class Press { Mouse, Space, Enter };
+const std::pair<Press, const char*> kPresses[] = {
+    {Press::Mouse, "mouse"}, {Press::Space, "Space"}, {Press::Enter, "Enter"}};
 
 // Moves the focus to target with the Tab key, as a keyboard user does.
 void TabTo(QWidget* target) {
@@ -222,24 +227,24 @@ void TestForm1::opensWithEmptyFieldsAndFocusInEdit1() {
 }
 
 void TestForm1::tabVisitsFieldsAndButtons_data() {
-  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("backwards");
   QTest::addColumn<QStringList>("visited");
-  QTest::newRow("Tab goes round forwards")
-      << int(Qt::Key_Tab)
-      << QStringList{"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"};
-  QTest::newRow("Shift+Tab goes round backwards")
-      << int(Qt::Key_Backtab)
-      << QStringList{"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"};
+  for (const window_cases::TabRound& round : window_cases::kTabRounds) {
+    QTest::newRow(round.name) << round.backwards
+                              << QStringList(std::begin(round.visited), std::end(round.visited));
+  }
 }
 
 void TestForm1::tabVisitsFieldsAndButtons() {
-  QFETCH(int, key);
+  QFETCH(bool, backwards);
   QFETCH(QStringList, visited);
-  const Qt::KeyboardModifiers modifiers =
-      key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
   QStringList seen;
   for (qsizetype step = 0; step < visited.size(); ++step) {
-    Key(Qt::Key(key), QString(), modifiers);
+    if (backwards) {
+      Key(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    } else {
+      Key(Qt::Key_Tab);
+    }
     QWidget* focus = QApplication::focusWidget();
     seen << (focus != nullptr ? focus->objectName() : QString("(none)"));
   }
@@ -325,40 +330,22 @@ void TestForm1::buttons_data() {
   QTest::addColumn<QString>("edit1After");
   QTest::addColumn<QString>("edit2After");
 
-  auto row = [](const char* name, const char* edit1, const char* edit2, const char* button,
+  auto row = [](const std::string& name, const char* edit1, const char* edit2, const char* button,
                 Press how, int presses, const char* edit1After, const char* edit2After) {
-    QTest::newRow(name) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << button << how
-                        << presses << QString::fromUtf8(edit1After) << QString::fromUtf8(edit2After);
+    QTest::newRow(name.c_str()) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << button
+                                << how << presses << QString::fromUtf8(edit1After)
+                                << QString::fromUtf8(edit2After);
   };
-  row("Button1 empties Edit1 alone", "текст 1", "итог", "Button1", Press::Mouse, 1, "", "итог");
-  row("Button1 by Space", "abc", "", "Button1", Press::Space, 1, "", "");
-  row("Button5 empties Edit2 alone", "текст 1", "итог", "Button5", Press::Mouse, 1, "текст 1", "");
-  row("Button5 by Enter", "abc", "итог", "Button5", Press::Enter, 1, "abc", "");
-  row("Button2 removes the vowels", "мама мыла раму мама.", "старое", "Button2", Press::Mouse, 1,
-      "мама мыла раму мама.", "мм мл рм мм.");
-  row("Button2 keeps capitals, ё and Latin", "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "", "Button2",
-      Press::Mouse, 1, "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "АЕИОУЫЭЮЯ  ёЁ aeiou");
-  row("Button2 with an empty result empties Edit2", "аеи", "мм", "Button2", Press::Mouse, 1, "аеи",
-      "");
-  row("Button2 by Space", "слово", "x", "Button2", Press::Space, 1, "слово", "слв");
+  for (const window_cases::ButtonCase& shared : window_cases::kButtonCases) {
+    for (const auto& [how, way] : kPresses) {
+      row(std::string(shared.name) + " (" + way + ")", shared.edit1, shared.edit2, shared.button,
+          how, shared.presses, shared.edit1After, shared.edit2After);
+    }
+  }
+  // Qt's converter puts one '?' for a character beyond Windows-1251, also for
+  // one outside the Basic Multilingual Plane (two UTF-16 units).
   row("Button2: a character outside the code page becomes ?", "ма★ма😀", "", "Button2",
       Press::Mouse, 1, "ма★ма😀", "м?м?");
-  row("Button3 lists the words once", "мама мыла раму мама.", "старое", "Button3", Press::Mouse, 1,
-      "мама мыла раму мама.", "мама мыла раму ");
-  row("Button3 drops the last letter when nothing closes the text", "мама мыла раму мама", "",
-      "Button3", Press::Mouse, 1, "мама мыла раму мама", "мама мыла раму мам ");
-  row("Button3 tells capitals apart", "Мама мама.", "", "Button3", Press::Mouse, 1, "Мама мама.",
-      "Мама мама ");
-  row("Button3 by Enter, commas part words", "а,б,а.", "итог", "Button3", Press::Enter, 1,
-      "а,б,а.", "а б ");
-  row("Button4 appends the numbers", "12 ab 5", "", "Button4", Press::Mouse, 1, "12 ab 5", "12 5 ");
-  row("Button4 pressed twice appends twice", "12 ab 5", "", "Button4", Press::Mouse, 2, "12 ab 5",
-      "12 5 12 5 ");
-  row("Button4 behind what Edit2 holds", "7", "мм", "Button4", Press::Mouse, 1, "7", "мм7 ");
-  row("Button4 on an empty Edit1 leaves Edit2", "", "abc", "Button4", Press::Mouse, 1, "", "abc");
-  row("Button4 writes negative and hexadecimal numbers in decimal",
-      "0XFFFFFFFF 0x1F -5 007 2147483647", "", "Button4", Press::Space, 1,
-      "0XFFFFFFFF 0x1F -5 007 2147483647", "-1 31 7 2147483647 ");
   row("Button4: Edit2 too goes through the code page", "7", "★", "Button4", Press::Enter, 1, "7",
       "?7 ");
 }
@@ -394,25 +381,14 @@ void TestForm1::failureShownInErrorBox_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("edit2After");
 
-  auto row = [](const char* name, const char* edit1, const char* edit2, Press how,
-                const char* message, const char* edit2After) {
-    QTest::newRow(name) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << how
-                        << QString::fromUtf8(message) << QString::fromUtf8(edit2After);
-  };
-  row("numbers before the bad one stay", "12 5abc 7", "", Press::Mouse,
-      "'5abc' is not a valid integer value.", "12 ");
-  row("behind what Edit2 held", "1 2 3.14 4", "мм", Press::Mouse,
-      "'3.14' is not a valid integer value.", "мм1 2 ");
-  row("Cyrillic letters in the candidate", "5абв", "", Press::Space,
-      "'5абв' is not a valid integer value.", "");
-  row("above the largest integer", "2147483647 2147483648", "", Press::Enter,
-      "'2147483648' is not a valid integer value.", "2147483647 ");
-  row("hexadecimal without digits", "0x", "", Press::Mouse, "'0x' is not a valid integer value.",
-      "");
-  row("markup in the candidate shows as typed", "12 5<b>x</b> 7", "", Press::Mouse,
-      "'5<b>x</b>' is not a valid integer value.", "12 ");
-  row("an entity in the candidate shows as typed", "1 2&lt;3", "", Press::Enter,
-      "'2&lt;3' is not a valid integer value.", "1 ");
+  // Each way of pressing in turn.
+  std::size_t turn = 0;
+  for (const window_cases::FailureCase& shared : window_cases::kFailureCases) {
+    QTest::newRow(shared.name) << QString::fromUtf8(shared.edit1) << QString::fromUtf8(shared.edit2)
+                               << kPresses[turn++ % std::size(kPresses)].first
+                               << QString::fromUtf8(shared.message)
+                               << QString::fromUtf8(shared.edit2After);
+  }
 }
 
 void TestForm1::failureShownInErrorBox() {
@@ -468,15 +444,10 @@ void TestForm1::pasteKeepsTheFirstLine_data() {
   QTest::addColumn<QString>("pasted");
   QTest::addColumn<QString>("after");
   QTest::addColumn<int>("cursor");
-  QTest::newRow("CR LF") << "Edit1" << "[]" << "12\r\n34 ab" << "12" << 2;
-  QTest::newRow("LF") << "Edit1" << "[]" << "12\n34 ab" << "12" << 2;
-  QTest::newRow("a lone CR") << "Edit1" << "[]" << "12\r34 ab" << "12" << 2;
-  QTest::newRow("into the middle, over a selection")
-      << "Edit1" << "ab[xy]cd" << "1 2\n3" << "ab1 2cd" << 5;
-  QTest::newRow("a line break first keeps nothing, the selection goes")
-      << "Edit1" << "ab[xy]cd" << "\n1 2" << "abcd" << 2;
-  QTest::newRow("no line break: all of it") << "Edit1" << "a[]" << "1\t2 3" << "a1\t2 3" << 6;
-  QTest::newRow("Edit2 too") << "Edit2" << "x[]" << "12 34\r\n" << "x12 34" << 6;
+  for (const window_cases::PasteCase& paste : window_cases::kPasteCases) {
+    QTest::newRow(paste.name) << paste.field << paste.before << paste.pasted << paste.after
+                              << paste.cursor;
+  }
 }
 
 void TestForm1::pasteKeepsTheFirstLine() {
@@ -486,10 +457,9 @@ void TestForm1::pasteKeepsTheFirstLine() {
   QFETCH(QString, after);
   QFETCH(int, cursor);
   QLineEdit* edit = field == "Edit1" ? form_->Edit1 : form_->Edit2;
-  const qsizetype start = before.indexOf('[');
-  const qsizetype end = before.indexOf(']') - 1;
-  TypeInto(edit, QString(before).remove('[').remove(']'));
-  edit->setSelection(static_cast<int>(start), static_cast<int>(end - start));
+  const window_cases::MarkedText marked = window_cases::Unmark(before.toStdString());
+  TypeInto(edit, QString::fromStdString(marked.text));
+  edit->setSelection(marked.start, marked.end - marked.start);
   QApplication::clipboard()->setText(pasted);
   Key(Qt::Key_V, QString(), Qt::ControlModifier);
   QCOMPARE(edit->text(), after);
@@ -521,11 +491,9 @@ void TestForm1::button4SetsEdit2Once() {
 void TestForm1::resultShowsItsStart_data() {
   QTest::addColumn<QString>("edit1");
   QTest::addColumn<QString>("button");
-  QTest::newRow("Button2") << QString("a1 ").repeated(200) << "Button2";
-  QString words;
-  for (int n = 1; n <= 100; ++n) words += QString("w%1 ").arg(n);
-  QTest::newRow("Button3") << words + "." << "Button3";
-  QTest::newRow("Button4") << QString("12 ").repeated(200) << "Button4";
+  for (const window_cases::LongResultCase& result : window_cases::LongResultCases()) {
+    QTest::newRow(result.button) << QString::fromStdString(result.edit1) << result.button;
+  }
 }
 
 void TestForm1::resultShowsItsStart() {

@@ -7,18 +7,16 @@
 #include <QRegion>
 #include <QString>
 #include <QStyleOptionGroupBox>
+#include <string_view>
 
 namespace {
 
 // Debian's fonts-wine: a free "MS Sans Serif" with the Cyrillic letters, a
-// bitmap face with sizes of 13, 16 and 20 pixels; and Wine's Tahoma, which
-// both Wine and Windows put in the place of the dialogs' "MS Shell Dlg" once
-// their text became scalable. Its letters are as wide as the bitmap face's,
-// to within a few per cent, at the same character height. Without the files
-// Qt substitutes faces of its own choice for the families.
+// bitmap face with sizes of 13, 16 and 20 pixels; and Wine's Tahoma, the
+// form's scalable face (form::kScalableFace). Without the files Qt
+// substitutes faces of its own choice for the families.
 constexpr char kFormFontFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 constexpr char kScalableFontFile[] = "/usr/share/wine/fonts/tahoma.ttf";
-constexpr char kScalableFamily[] = "Tahoma";
 
 // The caption's place on the frame, in pixels at 96 DPI, as the system's
 // group box has it: the text indented from the frame's left edge, the top
@@ -68,9 +66,8 @@ class FontKeeper final : public QObject {
 
 QFont FormFont(const form::FontDescription& description, qreal devicePixelRatio) {
   LoadFontFiles();
-  const QString family = QString::fromUtf8(description.name.data(),
-                                           static_cast<qsizetype>(description.name.size()));
-  QFont font(devicePixelRatio == 1.0 ? family : QString(kScalableFamily));
+  const std::string_view family = devicePixelRatio == 1.0 ? description.name : form::kScalableFace;
+  QFont font(QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size())));
   // The stored height counts the pixels of the characters at 96 DPI, which
   // is a pixel of the form; Qt scales it by the ratio.
   font.setPixelSize(-description.height);

@@ -94,7 +94,7 @@ void AppendControl(std::string& json, const form::ControlDescription& control) {
 
 }  // namespace
 
-void TForm1::OnFields(void (*work)(const form::Fields&)) {
+void TForm1::OnFields(form::ClickHandler work) {
   Field edit1(Edit1, click_->edit1Set);
   Field edit2(Edit2, click_->edit2Set);
   work({edit1, edit2});
@@ -118,11 +118,11 @@ TForm1::ClickResult TForm1::Click(std::size_t control) {
     throw std::logic_error("the form has no button with a click handler at this index");
   }
   const form::ControlDescription& button = description.controls[control];
-  const auto handler = form::FindClickHandler<TForm1>(button.onClick);
+  const form::ClickHandler handler = form::FindClickHandler(button.onClick);
   ClickResult result;
   click_ = &result;
   try {
-    (this->*handler)(button.name);
+    OnFields(handler);
   } catch (const std::exception& failure) {
     result.failed = true;
     result.errorBoxText = form::ErrorBoxText(failure.what());

@@ -19,8 +19,9 @@ class TForm1 {
   std::string Edit1;
   std::string Edit2;
 
-  // Click handlers; Sender is the name of the button that was clicked. Each
-  // does the work of form_logic.h's handler of the same name.
+  // The click handlers by the form description's names; Sender is the name
+  // of the button that was clicked. Each runs form_logic.h's handler of the
+  // same name, which is what Click runs for the button.
   void Button1Click(std::string_view Sender);
   void Button2Click(std::string_view Sender);
   void Button3Click(std::string_view Sender);
@@ -43,7 +44,7 @@ class TForm1 {
 
  private:
   ClickResult* click_ = nullptr;  // the click being handled
-  void OnFields(void (*work)(const form::Fields&));
+  void OnFields(form::ClickHandler work);
 };
 
 // The form description as a JSON text in Windows-1251 (the bytes of the

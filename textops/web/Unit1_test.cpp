@@ -8,6 +8,7 @@
 
 #include "form.h"
 #include "test_cp1251.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -18,41 +19,56 @@ std::size_t Index(std::string_view name) {
   return static_cast<std::size_t>(form::FindControl(form::kForm1, name) - form::kForm1.controls.data());
 }
 
-struct ClickRow {
-  std::string_view name;
-  std::string_view button;
-  std::string_view edit1, edit2;  // before, UTF-8
-  std::string_view newEdit1, newEdit2;
-  bool edit1Set, edit2Set, failed;
-  std::string_view errorBoxText;
-};
-
-const ClickRow kClicks[] = {
-    {"Button1 empties Edit1 alone", "Button1", "12 ab", "xy", "", "xy", true, false, false, ""},
-    {"Button5 empties Edit2 alone", "Button5", "12 ab", "xy", "12 ab", "", false, true, false, ""},
-    {"Button2 replaces Edit2", "Button2", "мама", "xy", "мама", "мм", false, true, false, ""},
-    {"Button2 with an empty result", "Button2", "аеи", "xy", "аеи", "", false, true, false, ""},
-    {"Button3 replaces Edit2", "Button3", "мама мыла раму мама.", "x", "мама мыла раму мама.",
-     "мама мыла раму ", false, true, false, ""},
-    {"Button4 appends", "Button4", "7", "мм", "7", "мм7 ", false, true, false, ""},
-    {"Button4 without numbers sets nothing", "Button4", "", "мм", "", "мм", false, false, false, ""},
-    {"Button4 keeps the numbers before a failure", "Button4", "12 5abc 7", "", "12 5abc 7", "12 ",
-     false, true, true, "'5abc' is not a valid integer value."},
-};
+// The window with these texts (UTF-8) in its fields.
+TForm1 Holding(std::string_view edit1, std::string_view edit2) {
+  TForm1 window;
+  window.Edit1 = Cp1251(edit1);
+  window.Edit2 = Cp1251(edit2);
+  return window;
+}
 
 TEST(WebTForm1, ClickRunsTheButtonsHandlerOnTheFields) {
-  for (const ClickRow& row : kClicks) {
+  for (const window_cases::ButtonCase& row : window_cases::kButtonCases) {
     SCOPED_TRACE(row.name);
-    TForm1 window;
-    window.Edit1 = Cp1251(row.edit1);
-    window.Edit2 = Cp1251(row.edit2);
+    TForm1 window = Holding(row.edit1, row.edit2);
+    for (int press = 0; press < row.presses; ++press) {
+      EXPECT_FALSE(window.Click(Index(row.button)).failed);
+    }
+    EXPECT_EQ(window.Edit1, Cp1251(row.edit1After));
+    EXPECT_EQ(window.Edit2, Cp1251(row.edit2After));
+  }
+}
+
+TEST(WebTForm1, AFailureGivesTheErrorBoxText) {
+  for (const window_cases::FailureCase& row : window_cases::kFailureCases) {
+    SCOPED_TRACE(row.name);
+    TForm1 window = Holding(row.edit1, row.edit2);
+    const TForm1::ClickResult result = window.Click(Index("Button4"));
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.errorBoxText, Cp1251(row.message));
+    EXPECT_EQ(window.Edit1, Cp1251(row.edit1));
+    EXPECT_EQ(window.Edit2, Cp1251(row.edit2After));
+  }
+}
+
+// The page gives a new text only to the fields a handler set.
+TEST(WebTForm1, ClickTellsWhichFieldsTheHandlerSet) {
+  const struct {
+    std::string_view button;
+    std::string_view edit1;
+    bool edit1Set, edit2Set;
+  } rows[] = {
+      {"Button1", "12 ab", true, false},     {"Button5", "12 ab", false, true},
+      {"Button2", "аеи", false, true},       {"Button3", "а а.", false, true},
+      {"Button4", "7", false, true},         {"Button4", "ab", false, false},
+      {"Button4", "12 5abc", false, true},   {"Button4", "5abc", false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.button) + " on " + std::string(row.edit1));
+    TForm1 window = Holding(row.edit1, "xy");
     const TForm1::ClickResult result = window.Click(Index(row.button));
-    EXPECT_EQ(window.Edit1, Cp1251(row.newEdit1));
-    EXPECT_EQ(window.Edit2, Cp1251(row.newEdit2));
     EXPECT_EQ(result.edit1Set, row.edit1Set);
     EXPECT_EQ(result.edit2Set, row.edit2Set);
-    EXPECT_EQ(result.failed, row.failed);
-    EXPECT_EQ(result.errorBoxText, row.errorBoxText);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <stdexcept>
@@ -87,11 +88,37 @@ const char* RegisterFormClass(const char* className, WNDPROC procedure) {
   return className;
 }
 
+HFONT CreateFace(std::string_view face, int height) {
+  const std::string name(face);
+  return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, name.c_str());
+}
+
+// The height of the characters (without internal leading) that the system
+// draws the font at on the screen.
+int DrawnCharacterHeight(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, font);
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight - metrics.tmInternalLeading;
+}
+
+// The form's face at its height scaled to the screen. The form's face is a
+// bitmap face, which the system draws at a size it holds (fonts-wine's
+// "MS Sans Serif" has characters of 11, 13 and 16 pixels): where that lies
+// more than a pixel from the height asked for, as at 192 DPI (22 pixels), the
+// letters would stay small in a larger window, so the scalable face takes its
+// place.
 HFONT CreateFormFont(const form::FontDescription& description, int dpi) {
-  const std::string face(description.name);
-  return CreateFontA(Scale(description.height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  const int height = Scale(description.height, dpi);  // negative: the characters' height
+  HFONT font = CreateFace(description.name, height);
+  if (std::abs(DrawnCharacterHeight(font) + height) <= 1) return font;
+  DeleteObject(font);
+  return CreateFace(form::kScalableFace, height);
 }
 
 struct ControlClass {
@@ -158,7 +185,7 @@ class EditField final : public form::TextField {
 };
 
 // Runs a handler's work on the window's two fields.
-void OnFields(const TForm1& window, void (*work)(const form::Fields&)) {
+void OnFields(const TForm1& window, form::ClickHandler work) {
   EditField edit1(window.Edit1);
   EditField edit2(window.Edit2);
   work({edit1, edit2});
@@ -225,7 +252,7 @@ void TForm1::CreateControls(int dpi) {
     }
     controls_.push_back(window);
     clickHandlers_.push_back(
-        control.onClick.empty() ? nullptr : form::FindClickHandler<TForm1>(control.onClick));
+        control.onClick.empty() ? nullptr : form::FindClickHandler(control.onClick));
   }
   StackByTabOrder(description, controls_);
 }
@@ -286,10 +313,9 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TForm1::Click(int controlId) {
   const int index = controlId - kFirstControlId;
   if (index < 0 || index >= static_cast<int>(controls_.size())) return;
-  const ClickHandler handler = clickHandlers_[static_cast<std::size_t>(index)];
+  const form::ClickHandler handler = clickHandlers_[static_cast<std::size_t>(index)];
   if (handler == nullptr) return;
-  HWND sender = controls_[static_cast<std::size_t>(index)];
-  RunEventHandler(Handle, [&] { (this->*handler)(sender); });
+  RunEventHandler(Handle, [&] { OnFields(*this, handler); });
 }
 
 void TForm1::Button1Click(HWND /*Sender*/) { OnFields(*this, form::Button1Click); }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "form_logic.h"
+
 class TForm1 {
  public:
   // Creates the window and its controls, hidden; ShowWindow shows it. The
@@ -33,8 +35,9 @@ class TForm1 {
   HWND Button4 = nullptr;
   HWND Button5 = nullptr;
 
-  // Click handlers; Sender is the button that was clicked. Each does the work
-  // of form_logic.h's handler of the same name on Edit1 and Edit2.
+  // The click handlers by the form description's names; Sender is the button
+  // that was clicked. Each runs form_logic.h's handler of the same name on
+  // Edit1 and Edit2, which is what a click on the button runs.
   void Button1Click(HWND Sender);
   void Button2Click(HWND Sender);
   void Button3Click(HWND Sender);
@@ -42,8 +45,6 @@ class TForm1 {
   void Button5Click(HWND Sender);
 
  private:
-  using ClickHandler = void (TForm1::*)(HWND);
-
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls(int dpi);  // dpi: the screen's pixels per inch
@@ -54,7 +55,7 @@ class TForm1 {
   // The controls in the description's order of creation, with their click
   // handlers (nullptr: none); a control's id is its index plus kFirstControlId.
   std::vector<HWND> controls_;
-  std::vector<ClickHandler> clickHandlers_;
+  std::vector<form::ClickHandler> clickHandlers_;
   // The control that had the focus when the window was last deactivated; it
   // takes the focus again when the window is activated.
   HWND focus_ = nullptr;

@@ -9,8 +9,8 @@
 //
 //   textops_Unit1_test [--dpi N] [--hold]
 //
-// With --dpi, the screen must have N pixels per inch (96 or 120), and the
-// window its client size at that resolution. With --hold, once every check
+// With --dpi, the screen must have N pixels per inch (96, 120, 144 or 192),
+// and the window its client size and font at that resolution. With --hold, once every check
 // has passed, a window with text in both fields stays open until it is
 // closed; the line "window shown" on standard output tells when it is there
 // (for a screenshot).
@@ -22,6 +22,7 @@
 #include <cwchar>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 
 #include "application.h"
 #include "form.h"
+#include "window_cases.h"
 
 namespace {
 
@@ -357,39 +359,40 @@ void OpensWithEmptyFieldsAndFocusInEdit1() {
 }
 
 void TabVisitsFieldsAndButtons() {
-  const struct {
-    bool shift;
-    std::vector<std::string> visited;
-  } rounds[] = {
-      {false, {"Button1", "Edit2", "Button5", "Button2", "Button3", "Button4", "Edit1"}},
-      {true, {"Button4", "Button3", "Button2", "Button5", "Edit2", "Button1", "Edit1"}},
-  };
-  for (const auto& round : rounds) {
+  for (const window_cases::TabRound& round : window_cases::kTabRounds) {
     auto form = OpenForm();
     std::string seen;
     std::string expected;
-    for (const std::string& name : round.visited) {
-      Key(VK_TAB, round.shift);
+    for (const char* name : round.visited) {
+      Key(VK_TAB, round.backwards);
       seen += NameOf(*form, GetFocus()) + " ";
-      expected += name + " ";
+      expected += std::string(name) + " ";
     }
-    Check(seen == expected, std::string(round.shift ? "Shift+Tab" : "Tab") + " visits " + seen +
-                                "instead of " + expected);
+    Check(seen == expected, std::string(round.name) + ": " + seen + "instead of " + expected);
   }
 }
 
 // The resolution the screen must have (--dpi), 0 when any will do.
 int expectedDpi = 0;
 
-// The window's client size and font height at a resolution: the stored
-// 313 x 209 and -11 at 96 DPI, scaled as the form description's pixels are.
+// The window's client size, font height and face at a resolution: the
+// stored 313 x 209 and -11 at 96 DPI, scaled as the form description's
+// pixels are. The form's bitmap face (fonts-wine's "MS Sans Serif") has
+// characters of 11, 13 and 16 pixels; where none lies within a pixel of the
+// height, the scalable face takes its place.
 struct ScaledForm {
   int dpi;
   int clientWidth;
   int clientHeight;
   int fontHeight;
+  bool scalableFace;
 };
-const ScaledForm kScaledForms[] = {{96, 313, 209, -11}, {120, 391, 261, -14}};
+const ScaledForm kScaledForms[] = {
+    {96, 313, 209, -11, false},
+    {120, 391, 261, -14, false},
+    {144, 470, 314, -17, false},
+    {192, 626, 418, -22, true},
+};
 
 void ScreenAsExpected() {
   if (expectedDpi == 0) return;
@@ -405,6 +408,8 @@ void ScreenAsExpected() {
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(form->Handle, WM_GETFONT, 0, 0)),
                sizeof font, &font);
     CheckEqual(font.lfHeight, scaled.fontHeight, "font height");
+    CheckText(font.lfFaceName,
+              Wide(scaled.scalableFace ? form::kScalableFace : form::kForm1.font.name), "face");
     return;
   }
   Fail("no expected sizes at " + std::to_string(expectedDpi) + " DPI");
@@ -454,15 +459,19 @@ void WindowAsDescribed() {
   Check(!IsWindowUnicode(form->Handle) && !IsWindowUnicode(form->Edit1), "not an ANSI window");
 }
 
+// The form's font, scaled to the screen, and what the system draws with it:
+// the face asked for (the form's, or the scalable one in its place), with the
+// Cyrillic letters, its characters within a pixel of the height asked for.
 void CheckFont(HWND window, const std::string& name) {
   const form::FontDescription& description = form::kForm1.font;
   auto* font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
   LOGFONTW asked = {};
   Check(font != nullptr && GetObjectW(font, sizeof asked, &asked) == sizeof asked,
         name + ": no font");
-  CheckText(asked.lfFaceName, Wide(description.name), name + ": font");
+  const std::wstring askedFace = asked.lfFaceName;
+  Check(askedFace == Wide(description.name) || askedFace == Wide(form::kScalableFace),
+        name + ": font \"" + Utf8(askedFace) + "\"");
   CheckEqual(asked.lfHeight, Scale(description.height), name + ": font height");
-  // What the system made of it: the family itself, with the Cyrillic letters.
   HDC dc = GetDC(window);
   HGDIOBJ previous = SelectObject(dc, font);
   wchar_t face[LF_FACESIZE] = {};
@@ -471,8 +480,12 @@ void CheckFont(HWND window, const std::string& name) {
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, previous);
   ReleaseDC(window, dc);
-  CheckText(face, Wide(description.name), name + ": the font drawn");
+  CheckText(face, askedFace, name + ": the font drawn");
   CheckEqual(metrics.tmCharSet, RUSSIAN_CHARSET, name + ": character set drawn");
+  const int drawnHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  Check(std::abs(drawnHeight + asked.lfHeight) <= 1,
+        name + ": characters drawn " + std::to_string(drawnHeight) + " pixels high for " +
+            std::to_string(-asked.lfHeight));
 }
 
 void ControlsAsDescribed() {
@@ -521,64 +534,39 @@ void ControlsAsDescribed() {
   }
 }
 
-struct ButtonRow {
-  const char* name;
-  const char* edit1;  // set into Edit1 before the press
-  const char* edit2;  // set into Edit2 before the press
-  const char* button;
-  Press how;
-  int presses;
-  const char* edit1After;  // nullptr: as it was before the press
-  const char* edit2After;
-};
+// The shared case pressed the given way. edit1After nullptr: Edit1 as it
+// holds the text set into it.
+void CheckButtonCase(const window_cases::ButtonCase& row, Press how) {
+  auto form = OpenForm();
+  const std::string name = std::string(row.name) + " (" + NameOf(how) + ")";
+  SetText(form->Edit1, Wide(row.edit1));
+  SetText(form->Edit2, Wide(row.edit2));
+  const std::wstring edit1Before = TextOf(form->Edit1);
+  HWND button = FieldNamed(*form, row.button);
+  for (int press = 0; press < row.presses; ++press) {
+    const ErrorBox box = PressWatchingForErrorBox(*form, button, how);
+    Check(box.shown == 0, name + ": unexpected error box \"" + Utf8(box.text) + "\"");
+  }
+  CheckText(TextOf(form->Edit1), row.edit1After != nullptr ? Wide(row.edit1After) : edit1Before,
+            name + ": Edit1");
+  CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
+  Check(GetFocus() == button, name + ": the focus is on " + NameOf(*form, GetFocus()));
+}
 
-const ButtonRow kButtonRows[] = {
-    {"Button1 empties Edit1 alone", "текст 1", "итог", "Button1", Press::Mouse, 1, "", "итог"},
-    {"Button1 by Space", "abc", "", "Button1", Press::Space, 1, "", ""},
-    {"Button5 empties Edit2 alone", "текст 1", "итог", "Button5", Press::Mouse, 1, nullptr, ""},
-    {"Button5 by Enter", "abc", "итог", "Button5", Press::Enter, 1, nullptr, ""},
-    {"Button2 removes the vowels", "мама мыла раму мама.", "старое", "Button2", Press::Mouse, 1,
-     nullptr, "мм мл рм мм."},
-    {"Button2 keeps capitals, ё and Latin", "АЕИОУЫЭЮЯ аеиоуыэюя ёЁ aeiou", "", "Button2",
-     Press::Enter, 1, nullptr, "АЕИОУЫЭЮЯ  ёЁ aeiou"},
-    {"Button2 with an empty result empties Edit2", "аеи", "мм", "Button2", Press::Space, 1, nullptr,
-     ""},
-    {"Button2: a character outside the code page becomes ?", "ма★ма", "", "Button2", Press::Mouse,
-     1, nullptr, "м?м"},
-    {"Button3 lists the words once", "мама мыла раму мама.", "старое", "Button3", Press::Mouse, 1,
-     nullptr, "мама мыла раму "},
-    {"Button3 by Enter, commas part words", "а,б,а.", "итог", "Button3", Press::Enter, 1, nullptr,
-     "а б "},
-    {"Button4 appends the numbers", "12 ab 5", "", "Button4", Press::Mouse, 1, nullptr, "12 5 "},
-    {"Button4 pressed twice appends twice", "12 ab 5", "", "Button4", Press::Mouse, 2, nullptr,
-     "12 5 12 5 "},
-    {"Button4 behind what Edit2 holds", "7", "мм", "Button4", Press::Space, 1, nullptr, "мм7 "},
-    {"Button4 on an empty Edit1 leaves Edit2", "", "abc", "Button4", Press::Mouse, 1, nullptr,
-     "abc"},
-    {"Button4 writes negative and hexadecimal numbers in decimal",
-     "0XFFFFFFFF 0x1F -5 007 2147483647", "", "Button4", Press::Enter, 1, nullptr,
-     "-1 31 7 2147483647 "},
+// The system's ANSI calls put '?' for each UTF-16 unit beyond Windows-1251,
+// so two for a character outside the Basic Multilingual Plane. Edit1 may
+// already hold the '?', depending on how the system stores an ANSI edit's text.
+const window_cases::ButtonCase kCodePageCases[] = {
+    {"Button2: a character outside the code page becomes ?", "Button2", "ма★ма😀", "", 1, nullptr,
+     "м?м??"},
+    {"Button4: Edit2 too goes through the code page", "Button4", "7", "★", 1, "7", "?7 "},
 };
 
 void Buttons() {
-  for (const ButtonRow& row : kButtonRows) {
-    auto form = OpenForm();
-    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
-    SetText(form->Edit1, Wide(row.edit1));
-    SetText(form->Edit2, Wide(row.edit2));
-    // What Edit1 holds as set: a character beyond the code page may already be
-    // '?' there, depending on how the system stores an ANSI edit's text.
-    const std::wstring edit1Before = TextOf(form->Edit1);
-    HWND button = FieldNamed(*form, row.button);
-    for (int press = 0; press < row.presses; ++press) {
-      const ErrorBox box = PressWatchingForErrorBox(*form, button, row.how);
-      Check(box.shown == 0, name + ": unexpected error box \"" + Utf8(box.text) + "\"");
-    }
-    CheckText(TextOf(form->Edit1), row.edit1After != nullptr ? Wide(row.edit1After) : edit1Before,
-              name + ": Edit1");
-    CheckText(TextOf(form->Edit2), Wide(row.edit2After), name + ": Edit2");
-    Check(GetFocus() == button, name + ": the focus is on " + NameOf(*form, GetFocus()));
+  for (const window_cases::ButtonCase& row : window_cases::kButtonCases) {
+    for (const Press how : {Press::Mouse, Press::Space, Press::Enter}) CheckButtonCase(row, how);
   }
+  for (const window_cases::ButtonCase& row : kCodePageCases) CheckButtonCase(row, Press::Mouse);
 }
 
 // Enter clicks a button that took the focus from the mouse, not only one the
@@ -595,31 +583,16 @@ void EnterClicksTheFocusedButton() {
   Check(GetFocus() == form->Edit1, "the focus is on " + NameOf(*form, GetFocus()));
 }
 
-struct FailureRow {
-  const char* name;
-  const char* edit1;
-  const char* edit2;
-  Press how;
-  const char* message;
-  const char* edit2After;
-};
-
-const FailureRow kFailureRows[] = {
-    {"numbers before the bad one stay", "12 5abc 7", "", Press::Mouse,
-     "'5abc' is not a valid integer value.", "12 "},
-    {"behind what Edit2 held", "1 2 3.14 4", "мм", Press::Space,
-     "'3.14' is not a valid integer value.", "мм1 2 "},
-    {"Cyrillic letters in the candidate", "5абв", "", Press::Enter,
-     "'5абв' is not a valid integer value.", ""},
-};
-
 void FailureShownInErrorBox() {
-  for (const FailureRow& row : kFailureRows) {
+  const Press presses[] = {Press::Mouse, Press::Space, Press::Enter};
+  std::size_t turn = 0;  // each way of pressing in turn
+  for (const window_cases::FailureCase& row : window_cases::kFailureCases) {
     auto form = OpenForm();
-    const std::string name = std::string(row.name) + " (" + NameOf(row.how) + ")";
+    const Press how = presses[turn++ % std::size(presses)];
+    const std::string name = std::string(row.name) + " (" + NameOf(how) + ")";
     SetText(form->Edit1, Wide(row.edit1));
     SetText(form->Edit2, Wide(row.edit2));
-    const ErrorBox box = PressWatchingForErrorBox(*form, form->Button4, row.how);
+    const ErrorBox box = PressWatchingForErrorBox(*form, form->Button4, how);
 
     CheckEqual(box.shown, 1, name + ": error boxes shown");
     CheckText(box.text, Wide(row.message), name + ": text");
@@ -700,39 +673,28 @@ void RealClicksReachTheButtonsUnderTheFrame() {
 // A single-line field keeps of a pasted text what stands before its first
 // line break, in place of the selection; the rest of the field stays.
 void PasteKeepsTheFirstLine() {
-  const struct {
-    const char* name;
-    const char* field;
-    const wchar_t* before;
-    int selectionStart;
-    int selectionEnd;
-    const wchar_t* pasted;
-    const wchar_t* after;
-  } rows[] = {
-      {"CR LF", "Edit1", L"", 0, 0, L"12\r\n34 ab", L"12"},
-      {"LF", "Edit1", L"", 0, 0, L"12\n34 ab", L"12"},
-      {"a lone CR", "Edit1", L"", 0, 0, L"12\r34 ab", L"12"},
-      {"into the middle, over a selection", "Edit1", L"abxycd", 2, 4, L"1 2\n3", L"ab1 2cd"},
-      {"a line break first keeps nothing, the selection goes", "Edit1", L"abxycd", 2, 4,
-       L"\n1 2", L"abcd"},
-      {"no line break: all of it", "Edit1", L"a", 1, 1, L"1\t2 3", L"a1\t2 3"},
-      {"Edit2 too", "Edit2", L"x", 1, 1, L"12 34\r\n", L"x12 34"},
-  };
-  for (const auto& row : rows) {
+  for (const window_cases::PasteCase& row : window_cases::kPasteCases) {
     auto form = OpenForm();
+    const std::string name = row.name;
     HWND edit = FieldNamed(*form, row.field);
-    SetText(edit, row.before);
+    const window_cases::MarkedText before = window_cases::Unmark(row.before);
+    SetText(edit, Wide(before.text));
     SetFocus(edit);
-    SendMessageW(edit, EM_SETSEL, row.selectionStart, row.selectionEnd);
-    SetClipboardText(form->Handle, row.pasted);
+    SendMessageW(edit, EM_SETSEL, before.start, before.end);
+    SetClipboardText(form->Handle, Wide(row.pasted));
     RealKeys({VK_CONTROL, 'V'});
-    const bool pasted = ProcessMessagesUntil([&] { return TextOf(edit) != row.before; }, 1000);
+    const bool pasted = ProcessMessagesUntil([&] { return TextOf(edit) != Wide(before.text); }, 1000);
     ProcessMessagesFor(50);
-    Check(pasted || std::wstring_view(row.after) == row.before, std::string(row.name) + ": no paste");
-    CheckText(TextOf(edit), row.after, std::string(row.name) + ": " + row.field);
+    Check(pasted || std::string_view(row.after) == before.text, name + ": no paste");
+    CheckText(TextOf(edit), Wide(row.after), name + ": " + row.field);
+    DWORD selectionStart = 0;
+    DWORD selectionEnd = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&selectionStart),
+                 reinterpret_cast<LPARAM>(&selectionEnd));
+    CheckEqual(selectionEnd, row.cursor, name + ": the cursor");
     if (edit == form->Edit1) {
       PressButton(form->Button2, Press::Mouse);
-      CheckText(TextOf(form->Edit2), row.after, std::string(row.name) + ": Edit2 after Button2");
+      CheckText(TextOf(form->Edit2), Wide(row.after), name + ": Edit2 after Button2");
     }
   }
 }
@@ -777,20 +739,11 @@ void ArrowKeysLeaveTheFocusOnAButton() {
 // A result longer than the field shows its start, whichever button set it;
 // the Qt window does the same.
 void ResultShowsItsStart() {
-  std::wstring words;
-  for (int n = 1; n <= 100; ++n) words += L"w" + std::to_wstring(n) + L" ";
-  std::wstring pairs;
-  std::wstring numbers;
-  for (int n = 0; n < 200; ++n) {
-    pairs += L"a1 ";
-    numbers += L"12 ";
-  }
   auto form = OpenForm();
-  const std::pair<HWND, std::wstring> rows[] = {
-      {form->Button2, pairs}, {form->Button3, words + L"."}, {form->Button4, numbers}};
-  for (const auto& [button, text] : rows) {
+  for (const window_cases::LongResultCase& row : window_cases::LongResultCases()) {
+    HWND button = FieldNamed(*form, row.button);
     SendMessageW(form->Edit2, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
-    SetText(form->Edit1, text);
+    SetText(form->Edit1, Wide(row.edit1));
     PressButton(button, Press::Mouse);
     Check(TextOf(form->Edit2).size() > 100, NameOf(*form, button) + ": a short result");
     // Of a single-line edit, EM_GETFIRSTVISIBLELINE gives the first character shown.
