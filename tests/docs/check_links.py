@@ -128,7 +128,7 @@ def broken_links(page, root):
 
 
 def main():
-    root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
+    root = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
     pages = [root / "README.md", *sorted((root / "docs").glob("*.md"))]
     problems = [p for page in pages if page.exists() for p in broken_links(page, root)]
     for problem in problems:
