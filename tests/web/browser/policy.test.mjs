@@ -186,7 +186,10 @@ describe('the content security policy', () => {
       await page.goto(`${site.url}${path}`);
       await page.waitForSelector('#unsupported:visible', kWait);
       assert.match(await page.textContent('#unsupported'), /^Этот браузер не выполняет WebAssembly/, path);
-      if (path !== 'index.html') assert.equal(await page.isVisible('main'), false, path);
+      if (path !== 'index.html') {
+        assert.equal(await page.isVisible('#terminal, #window, .controls'), false, path);
+        assert.equal(await page.isVisible('text=Все программы'), true, `${path}: the way back`);
+      }
       await page.close();
     }
     await context.close();
