@@ -72,7 +72,7 @@ describe('on a phone', () => {
     }
   }
 
-  test('the terminal keeps 80 × 25 where it fits', async () => {
+  test('the terminal keeps 80 × 25 where it fits, its scroll bar beside the text', async () => {
     const page = await openPage(shared, 'console.html?program=maxfind', { context: { viewport: { width: 1024, height: 768 } } });
     await waitForState(page, 'reading');
     // The prompt and 60 digits wrap at the last column.
@@ -82,6 +82,11 @@ describe('on a phone', () => {
       document.querySelectorAll('.xterm-rows > div')[1].textContent.length,
       document.querySelectorAll('.xterm-rows > div').length]);
     assert.deepEqual(size, [80, 25]);
+    // The scroll bar stands beside the 80th column, not over it.
+    const [textRight, barLeft] = await page.evaluate(() => [
+      document.querySelector('.xterm-screen').getBoundingClientRect().right,
+      document.querySelector('.xterm-scrollable-element > .scrollbar.vertical').getBoundingClientRect().left]);
+    assert.ok(barLeft >= textRight, `the scroll bar at ${barLeft} px, the text up to ${textRight} px`);
     await page.closeAll();
   });
 

@@ -21,6 +21,10 @@ const kRows = 25;
 const kFontSize = 16;
 const kNarrowFontSize = 14;
 const kFontFamily = '"DejaVu Sans Mono", "Liberation Mono", Consolas, "Courier New", monospace';
+// The terminal's scroll bar (xterm.js draws it 14 px wide over the text's
+// right edge) stands beside the text instead: site.css pads the scrolling
+// area by this much, and the columns are fitted to what is left.
+const kScrollBarWidth = 14;
 
 // The exit status of a Windows console program stopped by Ctrl+C
 // (STATUS_CONTROL_C_EXIT).
@@ -227,7 +231,7 @@ class Run {
 function fitTerminal(place) {
   const style = getComputedStyle(place);
   const width = place.parentElement.clientWidth -
-    parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - kScrollBarWidth;
   const context = document.createElement('canvas').getContext('2d');
   const cellWidth = (size) => {
     context.font = `${size}px ${kFontFamily}`;
