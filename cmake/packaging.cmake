@@ -79,9 +79,14 @@ if(WIN32)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/license.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/license.txt DESTINATION .)
 else()
-  # The README shows the window's picture from docs/.
+  # The README and the pages it links to in docs/, with their pictures, so
+  # that its links lead somewhere in the installed copy too.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES docs/textops.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  install(FILES docs/building.md docs/console.md docs/packaging.md docs/serving.md
+                docs/testing.md docs/web.md docs/window.md docs/windows.md
+                docs/textops.png docs/textops-fronts.png docs/web-index.png docs/web-textops.png
+                docs/web-phone-console.png docs/web-phone-index.png docs/web-phone-textops.png
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   # Debian's places for the licence (in its machine-readable form) and the
   # history of a package that is its own upstream.
   install(FILES ${labs_packaging}/linux/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})

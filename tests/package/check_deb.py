@@ -42,10 +42,15 @@ FILES = {f"usr/bin/{p}": 0o755 for p in PROGRAMS} | {
     DESKTOP_ENTRY: 0o644,
     ICON: 0o644,
     "usr/share/doc/labs/README.md": 0o644,
-    "usr/share/doc/labs/docs/textops.png": 0o644,
     "usr/share/doc/labs/copyright": 0o644,
     "usr/share/doc/labs/changelog.gz": 0o644,
-} | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages}
+} | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages} | {
+    # The pages the README links to, and their pictures.
+    f"usr/share/doc/labs/docs/{name}": 0o644 for name in (
+        "building.md", "console.md", "packaging.md", "serving.md", "testing.md", "web.md",
+        "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
+        "web-textops.png", "web-phone-console.png", "web-phone-index.png",
+        "web-phone-textops.png")}
 
 PACKAGE = None
 VERSION = None
