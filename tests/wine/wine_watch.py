@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Watches the processes of one wine prefix (WINEPREFIX): the services that
-its boot starts, and a command run in it. Used by scripts/test-windows-i686,
-where the prefix runs under qemu-user.
+its boot starts, and a command run in it. Used by tests/wine/wine.py, which
+makes and starts a prefix through it; a 32-bit prefix under qemu-user needs
+it most (docs/windows.md).
 
     wine-watch settle QUIET LIMIT
         waits until the prefix's processes have stood still for QUIET seconds
