@@ -32,7 +32,7 @@ labs_e2e_test(hostile_input streams ${e2e}/test_hostile.py ${programs})
 
 # The Debian package of a Release build, as dpkg installs it: built once,
 # then checked (files, dependencies, lintian, manual pages, the programs).
-if(NOT LABS_SANITIZE AND CPACK_GENERATOR STREQUAL "DEB")
+if(NOT LABS_SANITIZE AND LABS_DPKG_SHLIBDEPS)  # the generator packaging.cmake chose
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   labs_package_build(debian_package_build)
