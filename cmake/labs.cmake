@@ -68,14 +68,16 @@ function(labs_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   labs_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
 # labs_console_programs(<dialogues> <program>...): one console program per
 # name, its main routine in <program>_main.cpp, its dialogue in the library
-# <dialogues>; each installed beside the others.
+# <dialogues>; each installed beside the others. The global property
+# LABS_CONSOLE_PROGRAMS lists them all, for the tests and the packages.
 function(labs_console_programs dialogues)
   foreach(program ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY LABS_CONSOLE_PROGRAMS ${program})
     add_executable(${program} ${program}_main.cpp)
     labs_target(${program})
     target_link_libraries(${program} PRIVATE ${dialogues})

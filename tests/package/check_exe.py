@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The Windows resources of built programs.
 
-    check_exe.py VERSION README PROGRAM.exe...
+    check_exe.py [--machine i386|amd64] VERSION README PROGRAM.exe...
 
-Every program carries a version resource in Russian (UTF-16): its product
+Every program is made for the machine given (i386 unless given), as a
+windowed program (textops) or a console one, and imports only DLLs that are
+part of Windows: the programs are copied alone. Every program carries a version resource in Russian (UTF-16): its product
 and file name, the project's version, what it does as the archive's readme
 says it, the copyright. textops.exe carries an icon of several sizes and the
 manifest that declares it DPI-aware, asInvoker and made for Windows 7 to 11.
@@ -21,6 +23,14 @@ import xml.etree.ElementTree as ElementTree
 VERSION = None
 README = None
 PROGRAMS = []
+MACHINE = "i386"
+MACHINES = {"i386": (0x14C, "i686-w64-mingw32-objdump"),
+            "amd64": (0x8664, "x86_64-w64-mingw32-objdump")}
+# The system's own DLLs, the only ones a program may import.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "advapi32.dll",
+               "shell32.dll", "comctl32.dll", "comdlg32.dll", "ole32.dll", "oleaut32.dll",
+               "uxtheme.dll"}
+SUBSYSTEM_GUI, SUBSYSTEM_CONSOLE = 2, 3
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 WINDOWS_7_TO_11 = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
@@ -80,6 +90,37 @@ def readme_entry(program):
     return " ".join(line.strip() for line in entry.splitlines())
 
 
+def pe_header(exe):
+    """(machine, subsystem) from a program's PE header."""
+    with open(exe, "rb") as f:
+        data = f.read(4096)
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[pe:pe + 4] == b"PE\0\0", exe
+    machine = struct.unpack_from("<H", data, pe + 4)[0]
+    # The subsystem stands at the same place in PE32 and PE32+ optional headers.
+    subsystem = struct.unpack_from("<H", data, pe + 24 + 68)[0]
+    return machine, subsystem
+
+
+def imported_dlls(exe):
+    listing = subprocess.run([MACHINES[MACHINE][1], "-p", exe], check=True,
+                             capture_output=True, text=True).stdout
+    return {line.split(":", 1)[1].strip().lower() for line in listing.splitlines()
+            if "DLL Name:" in line}
+
+
+class Headers(unittest.TestCase):
+    def test_machine_subsystem_and_system_dlls_only(self):
+        for exe in PROGRAMS:
+            program = os.path.basename(exe).removesuffix(".exe")
+            with self.subTest(program=program):
+                machine, subsystem = pe_header(exe)
+                self.assertEqual(machine, MACHINES[MACHINE][0])
+                self.assertEqual(subsystem,
+                                 SUBSYSTEM_GUI if program == "textops" else SUBSYSTEM_CONSOLE)
+                self.assertLessEqual(imported_dlls(exe), SYSTEM_DLLS)
+
+
 class VersionResource(unittest.TestCase):
     def test_names_version_description_and_copyright(self):
         major, minor, patch = (int(n) for n in VERSION.split("."))
@@ -136,6 +177,9 @@ class Window(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 2 and sys.argv[1] == "--machine" and sys.argv[2] in MACHINES:
+        MACHINE = sys.argv[2]
+        del sys.argv[1:3]
     if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The web archive, as a user receives it.
 
-    check_web_zip.py ARCHIVE.zip SITE VERSION
+    check_web_zip.py ARCHIVE.zip SITE VERSION PROGRAM...
 
 The archive is labs-<version>-web.zip and holds one folder,
 labs-<version>-web/, with exactly the files of the built site folder SITE,
-byte for byte: the page's files and programs/<name>.js + <name>.wasm of the
-six console programs (and of the window, when the site has it). Unpacked, a
+byte for byte: the page's files and programs/<name>.js + <name>.wasm of each
+console PROGRAM named (and of the window, when the site has it). Unpacked, a
 console program from it holds its dialogues under the Node launcher.
 """
 
@@ -23,7 +23,7 @@ import fixtures  # noqa: E402
 
 LAUNCHER = os.path.join(HERE, "..", "..", "console", "node_launcher.mjs")
 FIXTURES = os.path.join(HERE, "..", "fixtures")
-CONSOLE_PROGRAMS = ("matvec", "rowmirror", "maxfind", "selsort", "rangecut", "perfects")
+CONSOLE_PROGRAMS = ()
 
 ARCHIVE = SITE = VERSION = None
 
@@ -79,9 +79,10 @@ class Unpacked(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) < 5:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     ARCHIVE, SITE, VERSION = sys.argv[1:4]
-    del sys.argv[1:4]
+    CONSOLE_PROGRAMS = tuple(sys.argv[4:])
+    del sys.argv[1:]
     unittest.main()

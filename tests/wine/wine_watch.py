@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Watches the processes of one wine prefix (WINEPREFIX): the services that
-its boot starts, and a command run in it. Used by scripts/test-windows-i686,
-where the prefix runs under qemu-user.
+its boot starts, and a command run in it. Used by tests/wine/wine.py, which
+makes and starts a prefix through it; a 32-bit prefix under qemu-user needs
+it most (docs/windows.md).
 
-    wine-watch settle QUIET LIMIT
+    wine_watch.py settle QUIET LIMIT
         waits until the prefix's processes have stood still for QUIET seconds
         (none started or ended, together under a tenth of a processor second
         a second), LIMIT seconds at most; says how long it took. Exit status 0
         when they stood still, 1 when the limit came first.
-    wine-watch run STALL COMMAND...
+    wine_watch.py run STALL COMMAND...
         runs COMMAND; stops it when the prefix's processes and COMMAND have
         stood still for STALL seconds while it has not ended (a boot that
         waits on a service that died), and then exits with 124. Otherwise
         COMMAND's exit status.
 
-    wine-watch ready QUIET LIMIT COMMAND...
+    wine_watch.py ready QUIET LIMIT COMMAND...
         settle, then runs COMMAND (a program that ends at once); when a boot of
         the prefix began under it, or it stalled, all of it once more, LIMIT
         seconds in all. Exit status 0 once COMMAND ran on the booted prefix.

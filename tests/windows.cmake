@@ -1,0 +1,101 @@
+# The Windows programs under wine (the presets windows-x86_64 and
+# windows-i686), whose emulator is tests/wine/wine.py BITS STATE: one prefix
+# for the build in STATE, started by the fixture wine and, for the window,
+# shown on a display of its own by the fixture wine_display (docs/windows.md).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(machine i386)
+  # Under qemu a run may stall now and then (wine's, not the program's): it
+  # is given more time, and a run stopped at that time is repeated.
+  set(runner_options --timeout 60 --repeats 2)
+  set(window_dpis 96)
+  set(start_timeout 3600)
+else()
+  set(machine amd64)
+  set(runner_options)
+  # The window and its font scale with the screen.
+  set(window_dpis 96 120 192)
+  set(start_timeout 600)
+endif()
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine\\.py")
+  message(FATAL_ERROR "the Windows tests run under tests/wine/wine.py; "
+                      "CMAKE_CROSSCOMPILING_EMULATOR is ${CMAKE_CROSSCOMPILING_EMULATOR}")
+endif()
+
+# The prefix, booted once for the run; stopped after the last test that needs it.
+add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
+add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${start_timeout})
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP "wine;wine_display")
+
+set(console_tests)
+foreach(program ${LABS_PROGRAMS})
+  labs_e2e_test(dialogue_${program} fixtures ${e2e}/run_fixtures.py ${runner_options}
+                $<TARGET_FILE:${program}> ${fixtures}/${program})
+  list(APPEND console_tests dialogue_${program})
+endforeach()
+
+if(machine STREQUAL "i386")
+  # The out-of-memory end that only a 2 GB address space meets.
+  labs_e2e_test(dialogue_maxfind_2gb fixtures ${e2e}/run_fixtures.py ${runner_options}
+                $<TARGET_FILE:maxfind> ${fixtures}/maxfind/address-space-2gb)
+  list(APPEND console_tests dialogue_maxfind_2gb)
+else()
+  # The programs write a console in UTF-16, so that one whose code page is
+  # not 866 shows the Russian too.
+  foreach(program maxfind matvec)
+    labs_e2e_test(dialogue_${program}_cp437 fixtures ${e2e}/run_fixtures.py
+                  $<TARGET_FILE:${program}> ${fixtures}/${program}/terminal.txt)
+    set_property(TEST dialogue_${program}_cp437 APPEND PROPERTY ENVIRONMENT
+                 LABS_WINE_LOCALE=en_US.UTF-8)
+    list(APPEND console_tests dialogue_${program}_cp437)
+  endforeach()
+  labs_e2e_test(stream_faults streams ${e2e}/test_faults.py $<TARGET_FILE:maxfind>)
+  labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:maxfind>)
+  list(APPEND console_tests stream_faults input_offset)
+endif()
+set_tests_properties(${console_tests} PROPERTIES FIXTURES_REQUIRED wine)
+
+if(LABS_WINDOW)
+  # The window's test program is built with the programs, not shipped.
+  add_custom_target(window_test_program ALL)
+  add_dependencies(window_test_program textops_Unit1_test)
+
+  # The display: the wineserver starts anew on it, so after the console tests.
+  add_test(NAME wine_display COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --show)
+  set_tests_properties(wine_display PROPERTIES FIXTURES_SETUP wine_display FIXTURES_REQUIRED wine
+                       DEPENDS "${console_tests}" TIMEOUT ${start_timeout})
+  set(shots ${PROJECT_BINARY_DIR}/screenshots)
+  foreach(dpi ${window_dpis})
+    set(real)
+    if(dpi EQUAL 96)
+      set(real $<TARGET_FILE:textops>)  # the real program beside the tested window
+    endif()
+    labs_e2e_test(window_${dpi}dpi window ${CMAKE_CURRENT_SOURCE_DIR}/window/wine_window.py
+                  --timeout 60 --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
+    # One display, and the resolution is the prefix's.
+    set_tests_properties(window_${dpi}dpi PROPERTIES FIXTURES_REQUIRED "wine;wine_display"
+                         RESOURCE_LOCK wine_display)
+  endforeach()
+endif()
+
+# The programs' headers and resources: machine, subsystem, imported DLLs,
+# version resources, the window's icon and manifest.
+set(exes)
+set(archived ${LABS_PROGRAMS})
+if(LABS_WINDOW)
+  list(APPEND archived textops)
+endif()
+foreach(program ${archived})
+  list(APPEND exes $<TARGET_FILE:${program}>)
+endforeach()
+labs_e2e_test(windows_programs package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_exe.py
+              --machine ${machine} ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/readme.txt ${exes})
+
+if(machine STREQUAL "i386")
+  # The release archive: the seven 32-bit programs, the readme and the licence.
+  labs_package_build(windows_archive_build)
+  labs_e2e_test(windows_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_zip.py
+                ${PROJECT_BINARY_DIR}/labs-${PROJECT_VERSION}-windows-x86.zip ${PROJECT_VERSION}
+                ${archived})
+  set_tests_properties(windows_archive PROPERTIES FIXTURES_REQUIRED windows_archive_build)
+endif()

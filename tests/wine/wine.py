@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Windows programs under wine with the Russian code pages: the one place of
+the project's wine set-up (docs/windows.md). The presets windows-x86_64 and
+windows-i686 name it as their CMAKE_CROSSCOMPILING_EMULATOR, and their CTest
+fixtures start and stop the prefix with it.
+
+    wine.py BITS STATE PROGRAM [ARGUMENT...]
+        runs PROGRAM in the prefix (on its display while one is shown)
+    wine.py BITS STATE --start     makes the prefix where it is missing and
+                                   starts its wineserver and services
+    wine.py BITS STATE --show      a private Xvfb display; the wineserver and
+                                   services started anew on it
+    wine.py BITS STATE --display   prints the display shown (":N")
+    wine.py BITS STATE --stop      stops the wineserver and the display
+
+BITS is 64 (wine64) or 32 (the 32-bit wine, which the kernel runs itself or
+hands to qemu-user through binfmt_misc). STATE is the folder of the prefix,
+the locales, the display and the logs (a build folder's wine/).
+LABS_WINE_LOCALE names the Unix locale that wine takes its code pages from:
+ru_RU.UTF-8 (ANSI 1251, OEM 866) unless set.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_watch  # noqa: E402
+
+LOADERS = {"64": "/usr/lib/wine/wine64", "32": "/usr/lib/wine/wine"}
+WINESERVER = "/usr/lib/wine/wineserver64"
+RUSSIAN = "ru_RU.UTF-8"
+# en_US gives the code pages 1252 and 437: a console that is not 866.
+LOCALES = (RUSSIAN, "en_US.UTF-8")
+# No Mono or Gecko installer. No USB and HID bus drivers: nothing here needs
+# them, and under qemu their driver host crashes while they start, so that
+# the services wait on it. No debugger for a crashed process (under qemu, one
+# of the boot's), which would wait for it, and no menu entries.
+DLL_OVERRIDES = "mscoree,mshtml=;winebus.sys,wineusb.sys,winedbg.exe,winemenubuilder.exe=d"
+# qemu's guest address space ends where a 32-bit Windows process's does, just
+# above the shared user data page at 7FFE0000. Without this, wine's start-up
+# search for free address space takes about a minute per process under qemu,
+# whose answer to a taken range is another address where the kernel would
+# refuse. A kernel that runs the programs itself ignores it.
+QEMU_RESERVED_VA = "0x7fff0000"
+# Under qemu, wine's driver host (winedevice.exe) and other services of a
+# fresh prefix often crash or time out while they start; its boot goes on
+# with them in the background, starting them anew, after wineboot has ended.
+# When the services that hold the boot's named event have all ended, the next
+# program starts a new boot and waits for it, a minute or more. So each boot
+# is watched (wine_watch.py): a boot whose processes all stand still for STALL
+# seconds before it ends has stalled and is made anew from scratch, twice at
+# most; and a 32-bit prefix is ready once its processes have stood still for
+# QUIET seconds and a program then started no new boot.
+STALL = 120
+QUIET = 20
+READY_LIMIT = 900
+
+
+class Prefix:
+    def __init__(self, bits, state):
+        if bits not in LOADERS:
+            raise SystemExit(f"wine.py: BITS is 64 or 32, not {bits}")
+        self.bits, self.state = bits, os.path.abspath(state)
+        self.loader = LOADERS[bits]
+        self.path = os.path.join(self.state, "prefix")
+        self.log = os.path.join(self.state, "prefix.log")
+        self.display_file = os.path.join(self.state, "display")
+        self.marker = b"WINEPREFIX=" + os.fsencode(self.path)
+
+    def environment(self):
+        """The environment of every wine process of the prefix."""
+        env = dict(os.environ)
+        locale = env.get("LABS_WINE_LOCALE", RUSSIAN)
+        env.update(WINEPREFIX=self.path, WINESERVER=WINESERVER, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES=DLL_OVERRIDES, LOCPATH=os.path.join(self.state, "locale"),
+                   LANG=locale, LC_ALL=locale)
+        if self.bits == "32":
+            env.update(WINEARCH="win32", QEMU_RESERVED_VA=QEMU_RESERVED_VA)
+        env.pop("WAYLAND_DISPLAY", None)
+        display = self.display()
+        if display:
+            env["DISPLAY"] = display
+        else:
+            env.pop("DISPLAY", None)
+        return env
+
+    def display(self):
+        """":N" of the Xvfb display shown, None when there is none."""
+        try:
+            with open(self.display_file) as f:
+                number, pid = f.read().split()
+        except (OSError, ValueError):
+            return None
+        return ":" + number if is_xvfb(int(pid)) else None
+
+    def wineserver(self, *options):
+        with open(self.log, "ab") as log:
+            subprocess.run([WINESERVER, *options], env=self.environment(),
+                           stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+
+    def watched(self, *command, stall=STALL):
+        """A wine command, stopped with 124 when it stalls; its output goes to the log.
+        Neither it nor the services it starts keep a descriptor of the caller's open:
+        CTest waits for a test's output to end."""
+        os.environ.update(self.environment())
+        with open(self.log, "ab") as log:
+            return wine_watch.run(self.marker, stall, [self.loader, *command], output=log)
+
+    def make(self, again=False):
+        """Boots the prefix (made first where it is missing) on a persistent
+        wineserver; False when the boot stalled."""
+        self.wineserver("-k")  # one left by an interrupted run
+        if again:
+            print("the prefix's boot stalled; once more from scratch")
+            self.wineserver("-w")
+            shutil.rmtree(self.path, ignore_errors=True)
+        os.makedirs(self.path, exist_ok=True)
+        self.wineserver("-p")
+        if not os.path.exists(os.path.join(self.path, "system.reg")):
+            if self.watched("wineboot", "--init") != 0:
+                return False
+            # Wine run this way does not load the fonts that fonts-wine keeps
+            # in its data folder (among them "MS Sans Serif" with the Cyrillic
+            # letters), so they go where a Windows system keeps its fonts.
+            fonts = os.path.join(self.path, "drive_c", "windows", "Fonts")
+            for name in os.listdir("/usr/share/wine/fonts"):
+                link = os.path.join(fonts, name)
+                if not os.path.lexists(link):
+                    os.symlink(os.path.join("/usr/share/wine/fonts", name), link)
+            # Without a window manager, wine would wait for one on every window
+            # that closes; its own windows need none.
+            if self.watched("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                            "/d", "N", "/f") != 0:
+                return False
+        # The first process starts the prefix's services; their output goes to
+        # the log, not into a test's standard error.
+        return self.watched("cmd", "/c", "exit") == 0
+
+    def ready(self):
+        """Waits, for a 32-bit prefix, until its boot has ended (wine_watch.py ready)."""
+        if self.bits != "32":
+            return
+        os.environ.update(self.environment())
+        os.environ["WINE_WATCH_LOG"] = self.log
+        print("wine prefix after its boot: ", end="", flush=True)
+        wine_watch.ready(self.marker, QUIET, READY_LIMIT, [self.loader, "cmd", "/c", "exit"])
+
+    def start(self):
+        os.makedirs(self.state, exist_ok=True)
+        make_locales(os.path.join(self.state, "locale"))
+        self.stop_display()
+        started = time.monotonic()
+        if not (self.make() or self.make(again=True) or self.make(again=True)):
+            print(f"wine did not boot its prefix (see {self.log})", file=sys.stderr)
+            return 1
+        print(f"wine prefix made in {time.monotonic() - started:.0f} s")
+        self.ready()
+        print(f"wine prefix ready in {time.monotonic() - started:.0f} s")
+        return 0
+
+    def show(self):
+        """A display of its own, on a number the server picks, and a wineserver
+        started anew on it, so that the services know the display."""
+        self.stop_display()
+        read_end, write_end = os.pipe()
+        with open(os.path.join(self.state, "xvfb.log"), "ab") as log:
+            xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-dpi", "96",
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                start_new_session=True)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        if not number.isdigit():
+            print("Xvfb reported no display", file=sys.stderr)
+            return 1
+        with open(self.display_file, "w") as f:
+            f.write(f"{number} {xvfb.pid}\n")
+        # (Its boot, watched as the first one, is made anew once if it stalls.)
+        for attempt in (1, 2):
+            self.wineserver("-k")
+            self.wineserver("-w")
+            self.wineserver("-p")
+            if self.watched("cmd", "/c", "exit") == 0:
+                break
+            print(f"wine's boot on the display stalled (attempt {attempt} of 2)")
+        else:
+            print(f"wine did not start on the display (see {self.log})", file=sys.stderr)
+            return 1
+        self.ready()
+        print(f"display :{number}")
+        return 0
+
+    def stop_display(self):
+        try:
+            with open(self.display_file) as f:
+                pid = int(f.read().split()[1])
+        except (OSError, ValueError, IndexError):
+            return
+        if is_xvfb(pid):
+            os.kill(pid, signal.SIGTERM)
+        os.remove(self.display_file)
+
+    def stop(self):
+        self.wineserver("-k")
+        self.stop_display()
+        return 0
+
+    def run(self, command):
+        os.execve(self.loader, [self.loader, *command], self.environment())
+
+
+def is_xvfb(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return os.path.basename(f.read().split(b"\0")[0]) == b"Xvfb"
+    except OSError:
+        return False
+
+
+def make_locales(folder):
+    """Wine takes its ANSI and OEM code pages from the Unix locale; the locales
+    are made into the build folder, as the system may lack them."""
+    for locale in LOCALES:
+        if not os.path.exists(os.path.join(folder, locale, "LC_CTYPE")):
+            os.makedirs(folder, exist_ok=True)
+            name, charset = locale.split(".")
+            subprocess.run(["localedef", "-i", name, "-f", charset, os.path.join(folder, locale)],
+                           check=False)
+
+
+def main(args):
+    if len(args) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    prefix = Prefix(args[0], args[1])
+    actions = {"--start": prefix.start, "--show": prefix.show, "--stop": prefix.stop,
+               "--display": lambda: print(prefix.display() or "") or 0}
+    if args[2] in actions:
+        return actions[args[2]]()
+    prefix.run(args[2:])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
