@@ -7,7 +7,7 @@
 //
 //   node bench/web_first_prompt.mjs [RUNS]     (LABS_WEB_SITE: build/web/site)
 import { dirname, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launchChromium } from '../tests/web/chromium.mjs';
 import { serveSite } from '../tests/web/site_server.mjs';
@@ -15,8 +15,9 @@ import { serveSite } from '../tests/web/site_server.mjs';
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kRuns = Number(process.argv[2] ?? 3);
+const { kConsolePrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
 const kPages = [
-  ...['matvec', 'rowmirror', 'maxfind', 'selsort', 'rangecut', 'perfects'].map((program) =>
+  ...kConsolePrograms.map((program) =>
     ({ name: program, path: `console.html?program=${program}`, mark: 'labs-first-read' })),
   { name: 'textops', path: 'textops.html', mark: 'labs-window-ready' },
 ];

@@ -274,6 +274,22 @@ foreach(loader IN LISTS PROGRAMS)
   endif()
 endforeach()
 
+# js/programs.js: the console programs this site holds, as the build
+# registered them, for the console page (which opens no other) and the tests.
+if(DEFINED WEB)
+  set(names "")
+  foreach(loader IN LISTS PROGRAMS)
+    get_filename_component(name ${loader} NAME_WE)
+    if(NOT name STREQUAL "textops")
+      string(APPEND names "'${name}', ")
+    endif()
+  endforeach()
+  string(REGEX REPLACE ", $" "" names "${names}")
+  file(WRITE ${SITE}/js/programs.js
+    "// The console programs of this site, written when the site is assembled.\n"
+    "export const kConsolePrograms = [${names}];\n")
+endif()
+
 labs_cut_fonts()
 labs_list_site()
 labs_compress_site()

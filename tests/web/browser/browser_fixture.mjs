@@ -5,14 +5,15 @@
 // LABS_WEB_SITE: the built site (build/web/site); LABS_CHROMIUM: the browser.
 import { dirname, resolve } from 'node:path';
 import { after, before } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { launchChromium } from '../chromium.mjs';
 import { serveSite } from '../site_server.mjs';
 
 export const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 export const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
-export const kPrograms = ['matvec', 'rowmirror', 'maxfind', 'selsort', 'rangecut', 'perfects'];
+// The console programs, as the site's assembly listed them.
+export const { kConsolePrograms: kPrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
 export const kWait = { timeout: 10000 };
 
 // Sets up the site and the browser for the test file that calls it.

@@ -18,7 +18,7 @@ import { serveSite } from '../site_server.mjs';
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kScreenshots = resolve(process.env.LABS_WEB_SCREENSHOTS ?? `${kSite}/../screenshots`);
-const kPrograms = ['matvec', 'rowmirror', 'maxfind', 'selsort', 'rangecut', 'perfects'];
+const { kConsolePrograms: kPrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
 const kWait = { timeout: 10000 };
 
 let browser;

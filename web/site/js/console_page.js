@@ -10,8 +10,7 @@ import { CodePage } from './codepage.js';
 import { ConsoleInput } from './line_discipline.js';
 import { copyText } from './clipboard.js';
 import { attachTextInput } from './text_input.js';
-
-const kPrograms = ['matvec', 'rowmirror', 'maxfind', 'selsort', 'rangecut', 'perfects'];
+import { kConsolePrograms as kPrograms } from './programs.js';
 
 // The size of a Windows console window; a narrow screen gets fewer columns
 // (the programs do not depend on the width) and smaller letters, never
