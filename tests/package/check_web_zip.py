@@ -56,10 +56,15 @@ class Archive(unittest.TestCase):
         for program in CONSOLE_PROGRAMS:
             for ext in (".js", ".wasm"):
                 self.assertIn(f"programs/{program}{ext}", files)
-        # A loader without its module or the other way round is no program.
-        programs = [name for name in files if name.startswith("programs/")]
+        # A loader without its module or the other way round is no program;
+        # a compressed copy (.gz, .br) stands beside the file it copies.
+        programs = [name for name in files
+                    if name.startswith("programs/") and not name.endswith((".gz", ".br"))]
         stems = {os.path.splitext(name)[0] for name in programs}
         self.assertEqual(sorted(programs), sorted(s + e for s in stems for e in (".js", ".wasm")))
+        for name in files:
+            if name.endswith((".gz", ".br")):
+                self.assertIn(os.path.splitext(name)[0], files, name)
 
 
 class Unpacked(unittest.TestCase):
