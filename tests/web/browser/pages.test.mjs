@@ -7,40 +7,24 @@
 // LABS_WEB_SITE: the built site (build/web/site); LABS_CHROMIUM: the browser.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { resolve } from 'node:path';
+import { describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
-import { launchChromium } from '../chromium.mjs';
 import { readFixture } from '../fixture.mjs';
-import { serveSite } from '../site_server.mjs';
+import { kPrograms, kRoot, kSite, kWait, useBrowser } from './browser_fixture.mjs';
 
-const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
-const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kScreenshots = resolve(process.env.LABS_WEB_SCREENSHOTS ?? `${kSite}/../screenshots`);
-const { kConsolePrograms: kPrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
-const kWait = { timeout: 10000 };
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveSite(kSite);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = useBrowser();
 
 // A fresh page whose script errors fail the test that made it.
 async function openPage(path, { context } = {}) {
-  const page = await (context ?? browser).newPage();
+  const page = await (context ?? shared.browser).newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.errors = errors;
-  await page.goto(new URL(path, site.url).href);
+  await page.goto(new URL(path, shared.site.url).href);
   return page;
 }
 
@@ -186,7 +170,7 @@ describe('the console page', () => {
   });
 
   test('pasted lines arrive as typed lines, each after its prompt', async () => {
-    const context = await browser.newContext();
+    const context = await shared.browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const page = await openPage('console.html?program=selsort', { context });
     const { turns, screen } = terminalDialogue('selsort');
@@ -361,7 +345,7 @@ describe('the textops window', () => {
   }
 
   test('a pasted text is cut at its first line break', async () => {
-    const context = await browser.newContext();
+    const context = await shared.browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const page = await openPage('textops.html', { context });
     await page.waitForSelector('body[data-ready]', kWait);
@@ -420,7 +404,7 @@ describe('the site', () => {
     await page.waitForSelector('body[data-state=reading]', kWait);
     assert.equal(await page.textContent('h1'), 'perfects');
     mkdirSync(kScreenshots, { recursive: true });
-    await page.goto(site.url);
+    await page.goto(shared.site.url);
     await page.setViewportSize({ width: 900, height: 420 });
     await page.screenshot({ path: `${kScreenshots}/web-index.png` });
     await page.close();
@@ -446,14 +430,14 @@ describe('the site', () => {
     { name: 'in a browser without WebAssembly',
       open: async (page, path) => {
         await page.addInitScript(() => { delete globalThis.WebAssembly; });
-        await page.goto(new URL(path, site.url).href);
+        await page.goto(new URL(path, shared.site.url).href);
       },
       notice: /^Этот браузер не выполняет WebAssembly: откройте страницу в современном браузере/ },
   ];
   for (const { name, open, notice } of notices) {
     test(`${name}, every page says in one line what to do instead`, async () => {
       for (const path of ['index.html', 'console.html?program=maxfind', 'textops.html']) {
-        const page = await browser.newPage();
+        const page = await shared.browser.newPage();
         await open(page, path);
         await page.waitForSelector('#unsupported:visible', kWait);
         const text = await page.textContent('#unsupported');

@@ -8,35 +8,19 @@
 //   node --test tests/web/browser/policy.test.mjs   (LABS_WEB_SITE: build/web/site)
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { dirname, resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { describe, test } from 'node:test';
 
-import { launchChromium } from '../chromium.mjs';
-import { serveSite } from '../site_server.mjs';
+import { kSite, useBrowser } from './browser_fixture.mjs';
 
-const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
-const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kPages = ['index.html', 'console.html', 'textops.html'];
 const kWait = { timeout: 20000 };
 
-let browser;
-let site;
-
-before(async () => {
-  site = await serveSite(kSite);
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = useBrowser();
 
 // A context whose pages record every policy violation, as the event and as
 // the browser's console says it.
 async function watchedContext() {
-  const context = await browser.newContext();
+  const context = await shared.browser.newContext();
   await context.addInitScript(() => {
     globalThis.labsViolations = [];
     document.addEventListener('securitypolicyviolation', (event) => {
@@ -102,7 +86,7 @@ describe('the content security policy', () => {
       body: 'try { globalThis.evalRan = eval("true"); } catch { globalThis.evalRan = false; }',
     }));
     const page = await context.newPage();
-    await page.goto(`${site.url}index.html`);
+    await page.goto(`${shared.site.url}index.html`);
     await page.evaluate(() => new Promise((loaded) => {
       const inline = document.createElement('script');
       inline.textContent = 'globalThis.inlineRan = true;';
@@ -123,7 +107,7 @@ describe('the content security policy', () => {
   test('the console page in every state, kept offline too: no violation', async () => {
     const context = await watchedContext();
     const page = await context.newPage();
-    await page.goto(`${site.url}console.html?program=maxfind`);
+    await page.goto(`${shared.site.url}console.html?program=maxfind`);
     await runToEnd(page);
     await page.click('#restart');
     await page.waitForSelector('body[data-state=reading]', kWait);
@@ -134,7 +118,7 @@ describe('the content security policy', () => {
       assert.ok((await states(page)).includes(wanted), `never ${wanted}: ${await states(page)}`);
     }
     assert.deepEqual(await violationsOf(page, context), []);
-    await page.goto(`${site.url}console.html?program=nothing`);
+    await page.goto(`${shared.site.url}console.html?program=nothing`);
     await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, kWait);
     assert.deepEqual(await violationsOf(page, context), []);
     await context.close();
@@ -144,7 +128,7 @@ describe('the content security policy', () => {
     const context = await watchedContext();
     await context.route('**/programs/maxfind.wasm', (route) => route.fulfill({ status: 404 }));
     const page = await context.newPage();
-    await page.goto(`${site.url}console.html?program=maxfind`);
+    await page.goto(`${shared.site.url}console.html?program=maxfind`);
     await page.waitForSelector('body[data-state=failed]', kWait);
     assert.match(await page.textContent('#status'), /\S/);
     assert.deepEqual(await violationsOf(page, context), []);
@@ -154,11 +138,11 @@ describe('the content security policy', () => {
   test('the index and the window with its buttons and error box: no violation', async () => {
     const context = await watchedContext();
     const page = await context.newPage();
-    await page.goto(site.url);
+    await page.goto(shared.site.url);
     await page.waitForSelector('.programs a', kWait);
     await page.evaluate(() => navigator.serviceWorker.ready);
     assert.deepEqual(await violationsOf(page, context), []);
-    await page.goto(`${site.url}textops.html`);
+    await page.goto(`${shared.site.url}textops.html`);
     await page.waitForSelector('body[data-ready]', kWait);
     await page.fill('#Edit1', 'мама мыла раму мама. 12 5abc');
     for (const button of ['Button2', 'Button3', 'Button5', 'Button4']) await page.click(`#${button}`);
@@ -183,7 +167,7 @@ describe('the content security policy', () => {
     });
     for (const path of kPages.map((name) => (name === 'console.html' ? `${name}?program=maxfind` : name))) {
       const page = await context.newPage();
-      await page.goto(`${site.url}${path}`);
+      await page.goto(`${shared.site.url}${path}`);
       await page.waitForSelector('#unsupported:visible', kWait);
       assert.match(await page.textContent('#unsupported'), /^Этот браузер не выполняет WebAssembly/, path);
       if (path !== 'index.html') {
