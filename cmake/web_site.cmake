@@ -267,20 +267,15 @@ function(labs_program_help man destination)
     "${name} — ${summary}\n\n${description}\nКод завершения 1: ${status}")
 endfunction()
 
-foreach(loader IN LISTS PROGRAMS)
-  get_filename_component(name ${loader} NAME_WE)
-  if(NOT name STREQUAL "textops")
-    labs_program_help(${WEB}/../docs/man/ru/${name}.1 ${SITE}/help/${name}.txt)
-  endif()
-endforeach()
-
-# js/programs.js: the console programs this site holds, as the build
-# registered them, for the console page (which opens no other) and the tests.
+# Each console program's help, and js/programs.js: the console programs this
+# site holds, as the build registered them, for the console page (which opens
+# no other) and the tests.
 if(DEFINED WEB)
   set(names "")
   foreach(loader IN LISTS PROGRAMS)
     get_filename_component(name ${loader} NAME_WE)
     if(NOT name STREQUAL "textops")
+      labs_program_help(${WEB}/../docs/man/ru/${name}.1 ${SITE}/help/${name}.txt)
       string(APPEND names "'${name}', ")
     endif()
   endforeach()
