@@ -45,10 +45,26 @@ export async function openPage(shared, path, { context: options = {}, before: pr
 
 // The terminal's screen as a person reads it: its rows without the blanks
 // at their ends, without the empty rows below the text.
+//
+// Output reaches the screen a moment after the page has it (the terminal
+// parses on a timer and draws on the next frame), so the rows are read
+// once they have stayed the same over a timer and two frames.
 export function screenOf(page) {
-  return page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
-    .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd())
-    .join('\n').replace(/\n+$/, ''));
+  return page.evaluate(async () => {
+    const read = () => [...document.querySelectorAll('.xterm-rows > div')]
+      .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd())
+      .join('\n').replace(/\n+$/, '');
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const settle = () => new Promise((resolve) => setTimeout(resolve, 0)).then(frame).then(frame);
+    let screen = read();
+    for (let tries = 0; tries < 50; ++tries) {
+      await settle();
+      const again = read();
+      if (again === screen) break;
+      screen = again;
+    }
+    return screen;
+  });
 }
 
 export const stateOf = (page) => page.evaluate(() => document.body.dataset.state);

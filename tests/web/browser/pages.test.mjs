@@ -12,7 +12,7 @@ import { describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { readFixture } from '../fixture.mjs';
-import { kPrograms, kRoot, kSite, kWait, useBrowser } from './browser_fixture.mjs';
+import { kPrograms, kRoot, kSite, kWait, screenOf, useBrowser } from './browser_fixture.mjs';
 
 const kScreenshots = resolve(process.env.LABS_WEB_SCREENSHOTS ?? `${kSite}/../screenshots`);
 
@@ -29,14 +29,6 @@ async function openPage(path, { context } = {}) {
 }
 
 // --- the console page -------------------------------------------------------
-
-// The terminal's screen as a person reads it: its rows, without the blanks at
-// their ends, without the empty rows below the text.
-function screenOf(page) {
-  return page.evaluate(() => [...document.querySelectorAll('.xterm-rows > div')]
-    .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd())
-    .join('\n').replace(/\n+$/, ''));
-}
 
 // A text written with CR LF line ends as the screen shows it.
 function asScreen(text) {
