@@ -25,7 +25,7 @@ labs_e2e_test(fixture_runner_timeout fixtures ${e2e}/test_run_fixtures.py $<TARG
 # Hostile input to the real programs: a 100 MB line, ten million values, odd
 # bytes, input cut at every byte; peak memory bounded by the arrays.
 set(programs)
-foreach(program maxfind selsort rangecut perfects matvec rowmirror)
+foreach(program ${LABS_PROGRAMS})
   list(APPEND programs $<TARGET_FILE:${program}>)
 endforeach()
 labs_e2e_test(hostile_input streams ${e2e}/test_hostile.py ${programs})
