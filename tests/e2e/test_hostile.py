@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Hostile input to the real console programs.
 
-    test_hostile.py MAXFIND SELSORT RANGECUT PERFECTS MATVEC ROWMIRROR
+    test_hostile.py PROGRAM...
+
+The programs are the built console programs, each known by its file's name
+(maxfind, selsort, ...); every one named in the tests below must be given.
 
 A line of 100 MB with no line end, ten million values, NUL bytes, bytes above
 0x7F, Ctrl+Z inside a token, and input that ends at every byte of a dialogue:
@@ -265,10 +268,10 @@ class InputEndsAtEveryByte(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    names = ["maxfind", "selsort", "rangecut", "perfects", "matvec", "rowmirror"]
-    paths = [a for a in sys.argv[1:] if not a.startswith("-")][:len(names)]
-    if len(paths) < len(names):
-        print(__doc__, file=sys.stderr)
+    paths = [a for a in sys.argv[1:] if not a.startswith("-")]
+    PROGRAMS.update((os.path.splitext(os.path.basename(p))[0], p) for p in paths)
+    wanted = {"maxfind", "rangecut", *PREFIX_FIXTURES}
+    if not wanted <= PROGRAMS.keys():
+        print(__doc__, f"missing: {' '.join(sorted(wanted - PROGRAMS.keys()))}", file=sys.stderr)
         sys.exit(2)
-    PROGRAMS.update(zip(names, paths))
     unittest.main(argv=[a for a in sys.argv if a not in paths])
