@@ -19,6 +19,7 @@ There is no window manager on the display: the window has no frame, so its
 outer geometry is its client area, and focus follows the mouse pointer.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -83,6 +84,67 @@ def start_xvfb(log, screen="640x480"):
         number = numbers.readline().strip()
     check(number.isdigit(), "Xvfb did not report a display (see xvfb.log)")
     return server, ":" + number
+
+
+class Session:
+    """What a window test has while its display stands: the program and
+    the artefact folder from its arguments, the display and its X tools,
+    the environment to start the program in, its private runtime folder, and
+    the program's log."""
+
+    def __init__(self, program, artefacts, display, env, runtime, program_log):
+        self.program, self.artefacts = program, artefacts
+        self.display, self.env, self.runtime = display, env, runtime
+        self.program_log = program_log
+        self.x = Display(display, env)
+        # Called, in order, once a failure is recorded: what a failure
+        # message adds, and what ends the test's programs.
+        self.explain = lambda: ""
+        self.cleanups = []
+
+
+@contextlib.contextmanager
+def session(usage, screen="640x480"):
+    """The frame of a window test: reads `PROGRAM ARTEFACT_DIR` from the
+    command line (printing usage otherwise), checks the X tools, and starts a
+    private Xvfb server with a private runtime folder; logs go to xvfb.log
+    and textops.log in ARTEFACT_DIR. A Failure (or a wait that timed out) in
+    the body leaves the whole screen in failure.png and the program's log on
+    standard error, and ends the test as failed; the screen is taken before
+    the session's cleanups end the programs and the server."""
+    if len(sys.argv) != 3:
+        sys.exit(usage)
+    program, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    if missing:
+        sys.exit("missing tools: %s (scripts/deps installs them)" % ", ".join(missing))
+    os.makedirs(artefacts, exist_ok=True)
+
+    with tempfile.TemporaryDirectory() as runtime, \
+            open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
+            open(os.path.join(artefacts, "textops.log"), "w") as program_log:
+        os.chmod(runtime, 0o700)
+        server, display = start_xvfb(xvfb_log, screen)
+        # The scale is the test's to set, never the caller's desktop's.
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
+                   XDG_RUNTIME_DIR=runtime)
+        env.pop("QT_SCALE_FACTOR", None)
+        current = Session(program, artefacts, display, env, runtime, program_log)
+        try:
+            yield current
+        except (Failure, subprocess.TimeoutExpired) as failure:
+            message = "%s%s" % (failure, current.explain())
+            current.x.run("import", "-window", "root", os.path.join(artefacts, "failure.png"),
+                          allow_failure=True)
+            program_log.flush()
+            with open(program_log.name, errors="replace") as output:
+                sys.stderr.write(output.read())
+            sys.exit("FAILED: %s; artefacts in %s" % (message, artefacts))
+        finally:
+            for cleanup in current.cleanups:
+                cleanup()
+            server.terminate()
+            server.wait()
 
 
 class Display:
@@ -273,52 +335,35 @@ def drive(x, window, artefacts):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing:
-        sys.exit("missing tools: %s (scripts/deps installs them)" % ", ".join(missing))
-    os.makedirs(artefacts, exist_ok=True)
+    with session(__doc__) as test:
+        x = test.x
+        link = os.path.join(test.runtime, LINK_NAME)
+        os.symlink(test.program, link)
+        textops = subprocess.Popen([link], env=test.env, stdout=test.program_log,
+                                   stderr=test.program_log)
 
-    with tempfile.TemporaryDirectory() as runtime, \
-            open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
-            open(os.path.join(artefacts, "textops.log"), "w") as program_log:
-        os.chmod(runtime, 0o700)
-        server, display = start_xvfb(xvfb_log)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                   XDG_RUNTIME_DIR=runtime)
-        x = Display(display, env)
-        textops = None
-        try:
-            link = os.path.join(runtime, LINK_NAME)
-            os.symlink(program, link)
-            textops = subprocess.Popen([link], env=env, stdout=program_log, stderr=program_log)
-            def started():
-                check(textops.poll() is None, "textops ended before its window showed")
-                return x.visible_windows(CAPTION)
+        def ended():
+            status = textops.poll()
+            return "" if status is None else "; textops had ended with exit status %d" % status
 
-            window = wait_for("the window '%s'" % CAPTION, started, START_SECONDS)
-            check(len(window) == 1, "%d windows are captioned '%s'" % (len(window), CAPTION))
-            drive(x, window[0], artefacts)
-            status = textops.wait(timeout=WAIT_SECONDS)
-            check(status == 0, "textops ended with exit status %d (see textops.log)" % status)
-        except (Failure, subprocess.TimeoutExpired) as failure:
-            if textops is not None and textops.poll() is not None:
-                failure = "%s; textops had ended with exit status %d" % (failure, textops.poll())
-            x.run("import", "-window", "root", os.path.join(artefacts, "failure.png"),
-                  allow_failure=True)
-            program_log.flush()
-            with open(program_log.name, errors="replace") as output:
-                sys.stderr.write(output.read())
-            sys.exit("FAILED: %s; artefacts in %s" % (failure, artefacts))
-        finally:
-            if textops is not None and textops.poll() is None:
+        def kill():
+            if textops.poll() is None:
                 textops.kill()
                 textops.wait()
-            server.terminate()
-            server.wait()
-    print("textops ran on %s; screenshots in %s" % (display, artefacts))
+
+        test.explain = ended
+        test.cleanups.append(kill)
+
+        def started():
+            check(textops.poll() is None, "textops ended before its window showed")
+            return x.visible_windows(CAPTION)
+
+        window = wait_for("the window '%s'" % CAPTION, started, START_SECONDS)
+        check(len(window) == 1, "%d windows are captioned '%s'" % (len(window), CAPTION))
+        drive(x, window[0], test.artefacts)
+        status = textops.wait(timeout=WAIT_SECONDS)
+        check(status == 0, "textops ended with exit status %d (see textops.log)" % status)
+    print("textops ran on %s; screenshots in %s" % (test.display, test.artefacts))
 
 
 if __name__ == "__main__":

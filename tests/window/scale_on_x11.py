@@ -30,16 +30,13 @@ context menu (a screenshot of it, context-menu-ru.png, is left beside them).
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_on_x11 import (  # noqa: E402
-    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, TOOLS, WAIT_SECONDS, Display, Failure, check,
-    start_xvfb, wait_for)
+    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, WAIT_SECONDS, check, session, wait_for)
 
 FACTORS = (1, 1.25, 1.5, 2)
 # Room for the window at 2x at its place (235, 162) times 2.
@@ -200,54 +197,32 @@ def context_menu(x, program, env, log, artefacts):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-    if missing:
-        sys.exit("missing tools: %s (scripts/deps installs them)" % ", ".join(missing))
-    os.makedirs(artefacts, exist_ok=True)
-
-    with tempfile.TemporaryDirectory() as runtime, \
-            open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
-            open(os.path.join(artefacts, "textops.log"), "w") as program_log:
-        os.chmod(runtime, 0o700)
-        server, display = start_xvfb(xvfb_log, SCREEN)
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                   XDG_RUNTIME_DIR=runtime)
-        env.pop("QT_SCALE_FACTOR", None)
-        x = Display(display, env)
+    with session(__doc__, SCREEN) as test:
+        x = test.x
         textops = None
-        try:
-            boxes = {}
-            for factor in FACTORS:
-                textops = Program(x, program, dict(env, QT_SCALE_FACTOR="%g" % factor),
-                                  program_log)
-                boxes[factor] = captions_at(x, textops.window, factor, artefacts)
-                textops.close()
-                textops = None
-            for factor in FACTORS[1:]:
-                for name, box in boxes[factor].items():
-                    compare(name, factor, box, boxes[1][name])
-            context_menu(x, program, env, program_log, artefacts)
-        except (Failure, subprocess.TimeoutExpired) as failure:
-            x.run("import", "-window", "root", os.path.join(artefacts, "failure.png"),
-                  allow_failure=True)
-            program_log.flush()
-            with open(program_log.name, errors="replace") as output:
-                sys.stderr.write(output.read())
-            sys.exit("FAILED: %s; artefacts in %s" % (failure, artefacts))
-        finally:
+
+        def kill():
             if textops is not None:
                 textops.kill()
-            server.terminate()
-            server.wait()
+
+        test.cleanups.append(kill)
+        boxes = {}
+        for factor in FACTORS:
+            textops = Program(x, test.program, dict(test.env, QT_SCALE_FACTOR="%g" % factor),
+                              test.program_log)
+            boxes[factor] = captions_at(x, textops.window, factor, test.artefacts)
+            textops.close()
+            textops = None
+        for factor in FACTORS[1:]:
+            for name, box in boxes[factor].items():
+                compare(name, factor, box, boxes[1][name])
+        context_menu(x, test.program, test.env, test.program_log, test.artefacts)
     for factor in FACTORS:
         print("at %g:" % factor, ", ".join(
             "%s %dx%d" % (name, box[2] - box[0] + 1, box[3] - box[1] + 1)
             for name, box in boxes[factor].items()))
     print("the window at scales %s; screenshots in %s" %
-          (", ".join("%g" % f for f in FACTORS), artefacts))
+          (", ".join("%g" % f for f in FACTORS), test.artefacts))
 
 
 if __name__ == "__main__":
