@@ -72,8 +72,10 @@ function say(text) {
 }
 
 // The terminal parses what it is given in pieces between which the page
-// may draw and take input; one long text would be one long task.
-const kPiece = 4096;
+// may draw and take input; one long text would be one long task. It looks
+// at the clock only between pieces, and a line feed costs it a scroll, so a
+// piece is small: 256 characters of a paste's echo are some 40 lines.
+const kPiece = 256;
 
 function show(text) {
   for (let start = 0; start < text.length; start += kPiece) {
