@@ -135,6 +135,7 @@ test('lines typed ahead are taken without echo, at most a given number at a time
     [[...bytes('1'), ...crlf], '1\r\n', '1'],
     [[...bytes('3'), ...crlf], `2${erase}3\r\n`, '3'],
   ]);
+  assert.equal(taken[0].bytes.buffer, taken[1].bytes.buffer, 'the bytes of a message in one buffer');
   assert.deepEqual(input.takeLines().map((line) => [[...line.bytes], line.screen]), [[[], '^Z\r\n']],
     'the end of input is an empty line');
   assert.deepEqual(input.takeLines(), [], 'the 4 being typed stays');

@@ -31,6 +31,19 @@ const kEscapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gsu;
 const kEditingKey = /[\x00-\x1f\x7f]/;
 const kPrintableAscii = /^[ -~]*$/;
 
+// The lines' bytes made views of one buffer: posted to a Worker, a message
+// of 1000 lines is one buffer to copy, not 1000.
+function inOneBuffer(lines) {
+  const all = new Uint8Array(lines.reduce((sum, line) => sum + line.bytes.length, 0));
+  let offset = 0;
+  for (const line of lines) {
+    all.set(line.bytes, offset);
+    line.bytes = all.subarray(offset, offset + line.bytes.length);
+    offset += line.bytes.length;
+  }
+  return lines;
+}
+
 export class ConsoleInput {
   // codePage: a CodePage (codepage.js) that turns characters into bytes;
   // echo(text): shows text on the screen at the cursor; entered(text): a
@@ -100,7 +113,7 @@ export class ConsoleInput {
     }
     this.collected = null;
     this.compact();
-    return lines;
+    return inOneBuffer(lines);
   }
 
   // A line of plain characters, as most of a paste is, taken whole when no
