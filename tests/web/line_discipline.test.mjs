@@ -36,6 +36,8 @@ const oneLine = [
     read: [0x35, 0x3f, ...crlf], screen: '5?\r\n' },
   { name: 'a character beyond 16 bits is one ?', keys: '😀\r', read: [0x3f, ...crlf],
     screen: '?\r\n' },
+  { name: 'half of a surrogate pair is one ?', keys: 'a\ud83db\r', read: [0x61, 0x3f, 0x62, ...crlf],
+    screen: 'a?b\r\n' },
   { name: 'cursor keys add nothing', keys: '1\x1b[D\x1bOP2\r', read: [...bytes('12'), ...crlf],
     screen: '12\r\n' },
   { name: 'Tab and Ctrl+C add nothing', keys: '1\t\x032\r', read: [...bytes('12'), ...crlf],
@@ -57,6 +59,14 @@ for (const row of oneLine) {
     assert.equal(screen.join(''), row.screen);
   });
 }
+
+test('lines typed ahead and taken at once: each as if typed while a read waits', () => {
+  const { input, screen } = console866();
+  input.type(oneLine.map((row) => row.keys).join(''));
+  assert.deepEqual(input.takeLines().map((line) => [[...line.bytes], line.screen]),
+    oneLine.map((row) => [row.read, row.screen]));
+  assert.deepEqual(screen, [], 'nothing echoed');
+});
 
 test('keys typed key by key reach the waiting read at Enter', async () => {
   const { input, screen } = console866();
@@ -125,6 +135,7 @@ test('lines typed ahead are taken without echo, at most a given number at a time
     [[...bytes('1'), ...crlf], '1\r\n', '1'],
     [[...bytes('3'), ...crlf], `2${erase}3\r\n`, '3'],
   ]);
+  assert.equal(taken[0].bytes.buffer, taken[1].bytes.buffer, 'the bytes of a message in one buffer');
   assert.deepEqual(input.takeLines().map((line) => [[...line.bytes], line.screen]), [[[], '^Z\r\n']],
     'the end of input is an empty line');
   assert.deepEqual(input.takeLines(), [], 'the 4 being typed stays');

@@ -189,6 +189,8 @@ describe('a screen reader', () => {
   test('the dialogue is text in the accessibility tree, in a polite log; the input is named in Russian', async () => {
     const page = await openPage(shared, 'console.html?program=maxfind');
     await waitForState(page, 'reading');
+    assert.equal((await logOf(page)).join('\n').split('\n').at(-1), 'Введите количество элементов n=',
+      'the prompt is in the log once the program waits');
     await page.keyboard.type('2');
     await page.keyboard.press('Enter');
     await waitForState(page, 'reading');
@@ -207,9 +209,13 @@ describe('a screen reader', () => {
     const log = await page.locator('#transcript');
     assert.equal(await log.getAttribute('role'), 'log', 'a log region is polite by its role');
     assert.equal(await page.locator('h1').count(), 1);
-    // New output is added to the log a batch at a time, in whole lines.
-    assert.match((await logOf(page)).join('\n'),
+    // New output is added to the log a batch at a time, in whole lines; the
+    // prompt is logged when the program waits, and the answer typed after it
+    // joins its line, as the screen shows them.
+    const logged = (await logOf(page)).join('\n');
+    assert.match(logged,
       /\n7 3\n\nИсходный массив:\n7 3 \n\nМаксимальный элемент массива =7\nИндекс максимального элемента =1$/);
+    assert.ok(logged.split('\n').includes('Введите количество элементов n=2'), logged);
     await page.closeAll();
   });
 

@@ -72,8 +72,10 @@ function say(text) {
 }
 
 // The terminal parses what it is given in pieces between which the page
-// may draw and take input; one long text would be one long task.
-const kPiece = 4096;
+// may draw and take input; one long text would be one long task. It looks
+// at the clock only between pieces, and a line feed costs it a scroll, so a
+// piece is small: 256 characters of a paste's echo are some 40 lines.
+const kPiece = 256;
 
 function show(text) {
   for (let start = 0; start < text.length; start += kPiece) {
@@ -96,12 +98,15 @@ function markFirstRead() {
 
 // The run's text as a screen shows it: the program's output and the lines
 // typed, CR LF made LF. The log region gets it in whole lines, at most once
-// a frame, so that a screen reader announces lines, not single characters.
+// a frame, so that a screen reader announces lines, not single characters;
+// a prompt the program waits after is logged at once, and what is typed
+// after it joins its line, as on the screen.
 class Transcript {
   constructor() {
     this.text = '';
     this.unlogged = '';
     this.frame = 0;
+    this.open = null; // the last entry, while its last line is still open
   }
 
   add(text) {
@@ -118,12 +123,24 @@ class Transcript {
     this.frame = 0;
     const end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
     if (end === 0) return;
-    const text = this.unlogged.slice(0, end).replace(/\n$/, '');
+    let text = this.unlogged.slice(0, end);
     this.unlogged = this.unlogged.slice(end);
-    if (text === '') return;
+    if (this.open !== null) {
+      // The rest of the open line (the answer typed after a prompt) is
+      // added to its entry: a screen reader announces the addition.
+      const lineEnd = text.indexOf('\n');
+      const rest = lineEnd < 0 ? text : text.slice(0, lineEnd);
+      if (rest !== '') this.open.append(rest);
+      if (lineEnd < 0) return;
+      this.open = null;
+      text = text.slice(lineEnd + 1);
+    }
+    const lines = text.replace(/\n$/, '');
+    if (lines === '') return;
     const entry = document.createElement('div');
-    entry.textContent = text;
+    entry.textContent = lines;
     log.append(entry);
+    if (!text.endsWith('\n')) this.open = entry;
   }
 }
 

@@ -26,6 +26,24 @@ const kEscape = '\x1b';
 // console's line editing has no use for here; also Alt+key (ESC, key).
 const kEscapeSequence = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.|.)?/gsu;
 
+// A key that edits the line or adds nothing to it (any control character):
+// a line without one is its characters as typed.
+const kEditingKey = /[\x00-\x1f\x7f]/;
+const kPrintableAscii = /^[ -~]*$/;
+
+// The lines' bytes made views of one buffer: posted to a Worker, a message
+// of 1000 lines is one buffer to copy, not 1000.
+function inOneBuffer(lines) {
+  const all = new Uint8Array(lines.reduce((sum, line) => sum + line.bytes.length, 0));
+  let offset = 0;
+  for (const line of lines) {
+    all.set(line.bytes, offset);
+    line.bytes = all.subarray(offset, offset + line.bytes.length);
+    offset += line.bytes.length;
+  }
+  return lines;
+}
+
 export class ConsoleInput {
   // codePage: a CodePage (codepage.js) that turns characters into bytes;
   // echo(text): shows text on the screen at the cursor; entered(text): a
@@ -34,7 +52,9 @@ export class ConsoleInput {
     this.codePage = codePage;
     this.echo = echo;
     this.entered = entered;
-    this.keys = []; // typed ahead: one string each, taken from keys[head] on
+    // Typed ahead, taken from keys[head] on: a text, one key a code point
+    // (Escape among them is the Escape key: type() drops escape sequences).
+    this.keys = '';
     this.head = 0;
     this.shown = ''; // echo gathered while keys are served, shown at once
     this.line = []; // the line being edited: {byte, shown} per character
@@ -46,14 +66,12 @@ export class ConsoleInput {
 
   // Keys as the terminal widget sends them: typed characters, Enter as CR,
   // a pasted text whole. Line breaks of a paste (CR LF, LF) are Enter keys.
+  // A paste joins the queue as one text: a paste of 10^4 lines costs the
+  // page no more than the copy of its text until the program reads it.
   type(data) {
     if (this.closed) return;
-    if (data === kEscape) {
-      this.keys.push(kEscape);
-    } else {
-      const keys = data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
-      for (const key of keys) this.keys.push(key); // by code point
-    }
+    this.keys += data === kEscape ? kEscape
+      : data.replace(kEscapeSequence, '').replace(/\r\n|\n/g, kEnter);
     this.serve();
   }
 
@@ -85,20 +103,50 @@ export class ConsoleInput {
     }
     const end = this.keys.lastIndexOf(kEnter);
     this.collected = lines;
+    let lineStart = true;
     while (this.head <= end && lines.length < limit) {
-      this.edit(this.keys[this.head]);
-      this.head += 1;
+      if (!lineStart || !this.takePlainLine(lines)) {
+        const key = this.nextKey();
+        this.edit(key);
+        lineStart = key === kEnter;
+      }
     }
     this.collected = null;
     this.compact();
-    return lines;
+    return inOneBuffer(lines);
+  }
+
+  // A line of plain characters, as most of a paste is, taken whole when no
+  // key of it has been taken yet: the same bytes, echo and text as key by key,
+  // at a fraction of the cost.
+  takePlainLine(lines) {
+    if (this.line.length > 0 || this.shown !== '') return false;
+    const lineEnd = this.keys.indexOf(kEnter, this.head);
+    const text = this.keys.slice(this.head, lineEnd);
+    if (kEditingKey.test(text)) return false;
+    // Printable ASCII is itself in code page 866.
+    const ascii = kPrintableAscii.test(text);
+    const typed = ascii ? null : this.codePage.encode(text);
+    const length = ascii ? text.length : typed.length;
+    const bytes = new Uint8Array(length + 2);
+    if (ascii) {
+      for (let i = 0; i < length; i += 1) bytes[i] = text.charCodeAt(i);
+    } else {
+      bytes.set(typed);
+    }
+    bytes[length] = kCarriageReturn;
+    bytes[length + 1] = kLineFeed;
+    const plain = ascii ? text : this.codePage.decode(typed);
+    lines.push({ bytes, screen: `${plain}\r\n`, plain });
+    this.head = lineEnd + 1;
+    return true;
   }
 
   // The program has ended: keys typed ahead are dropped, as a console drops
   // them with the process that owned the read.
   close() {
     this.closed = true;
-    this.keys = [];
+    this.keys = '';
     this.head = 0;
     this.line = [];
     this.rest = new Uint8Array(0);
@@ -115,8 +163,7 @@ export class ConsoleInput {
         this.rest = this.rest.subarray(part.length);
         this.answer(part.slice());
       } else if (this.head < this.keys.length) {
-        this.edit(this.keys[this.head]);
-        this.head += 1;
+        this.edit(this.nextKey());
       } else {
         break;
       }
@@ -125,9 +172,16 @@ export class ConsoleInput {
     this.showEcho();
   }
 
+  // The next key of the queue: one code point (a lone surrogate alone).
+  nextKey() {
+    const key = String.fromCodePoint(this.keys.codePointAt(this.head));
+    this.head += key.length;
+    return key;
+  }
+
   compact() {
     if (this.head === this.keys.length) {
-      this.keys = [];
+      this.keys = '';
       this.head = 0;
     }
   }
