@@ -5,7 +5,8 @@
 // 'wasm-unsafe-eval'). A classic script, so that it runs in every case; the
 // pages show the line in place of their programs.
 //
-// Where the pages work, it registers the service worker that keeps the site
+// Where the pages work, on a console page it starts the program's Worker
+// at once (see below), and it registers the service worker that keeps the site
 // for use without a network (sw.js), once the page is ready: at the load
 // event on the index, at its program's first prompt (or the window laid
 // out) on a program page, whose bytes thus come first.
@@ -39,22 +40,25 @@
     return;
   }
 
-  // A console page's first prompt waits on a chain: the page's script, the
-  // program's module it imports, the WebAssembly that module fetches. Asked
-  // for now, the last two come beside the first.
+  // A console page's first prompt waits on its program: the Worker that
+  // runs it (js/program_worker.js) starts here, as the page's head is read,
+  // so that the program's loader and WebAssembly load and compile while the
+  // page's own scripts and the terminal widget do. Until the page's script
+  // takes the Worker over (js/console_page.js), what it says is kept for it.
   var program = /(?:^|&)program=([a-z]+)(?:&|$)/.exec(location.search.slice(1));
   if (program !== null && /\/console\.html$/.test(location.pathname)) {
-    [['modulepreload', 'programs/' + program[1] + '.js'],
-     ['preload', 'programs/' + program[1] + '.wasm']].forEach(function (hint) {
-      var link = document.createElement('link');
-      link.rel = hint[0];
-      link.href = hint[1];
-      if (hint[0] === 'preload') {
-        link.as = 'fetch';
-        link.crossOrigin = 'anonymous'; // as the module's own fetch asks for it
-      }
-      document.head.appendChild(link);
-    });
+    try {
+      var said = [];
+      var worker = new Worker('js/program_worker.js', { type: 'module' });
+      worker.onmessage = worker.onerror = function (event) {
+        if (event.type === 'error') event.preventDefault();
+        said.push(event);
+      };
+      worker.postMessage({ type: 'start', name: program[1] });
+      window.labsStartedProgram = { name: program[1], worker: worker, said: said };
+    } catch (refused) {
+      // The page's script starts the program itself.
+    }
   }
 
   // No service worker where the browser allows none (plain http away from

@@ -58,6 +58,11 @@ const restartButton = element('restart');
 const copyNote = element('copy-note');
 const log = element('transcript');
 
+// The program whose help the page shows once the program stands at its
+// first prompt (or has ended or failed): nothing before that prompt
+// competes with the program's files and the terminal.
+let helpWanted = null;
+
 // What the program is doing, on the page for whoever watches it (the tests):
 // 'loading', 'running', 'reading' (waiting for a line, its output on the
 // screen), 'ended' (also after a stop), or 'failed' (it could not start).
@@ -65,6 +70,10 @@ function setState(state) {
   document.body.dataset.state = state;
   stopButton.hidden = !['loading', 'running', 'reading'].includes(state);
   restartButton.hidden = !['ended', 'failed'].includes(state);
+  if (helpWanted !== null && !['loading', 'running'].includes(state)) {
+    showHelp(helpWanted);
+    helpWanted = null;
+  }
 }
 
 function say(text) {
@@ -144,23 +153,43 @@ class Transcript {
   }
 }
 
-// One run of the program, from its start in a new Worker to its end.
+// The Worker that support.js started for the page's program as the page's
+// head was read, with what it has said so far, once; null when there is none.
+function takeStartedProgram(name) {
+  const started = window.labsStartedProgram ?? null;
+  window.labsStartedProgram = null;
+  if (started === null || started.name === name) return started;
+  started.worker.terminate();
+  return null;
+}
+
+// One run of the program, from its start in a Worker (a new one, or the one
+// already started) to its end.
 class Run {
-  constructor(name) {
+  constructor(name, started = null) {
     this.name = name;
     this.transcript = new Transcript();
     this.input = new ConsoleInput(cp866, show,
       (line) => this.transcript.add(`${line}\n`));
     this.over = false;
-    this.worker = new Worker(new URL('./program_worker.js', import.meta.url), { type: 'module' });
-    this.worker.addEventListener('message', ({ data }) => this.receive(data));
-    this.worker.addEventListener('error', (event) => {
+    this.worker = started?.worker ??
+      new Worker(new URL('./program_worker.js', import.meta.url), { type: 'module' });
+    const failed = (event) => {
       event.preventDefault();
       this.fail(event.message || 'ошибка в программе');
-    });
+    };
     setState('loading');
     say('Программа загружается…');
-    this.worker.postMessage({ type: 'start', name });
+    if (started === null) {
+      this.worker.postMessage({ type: 'start', name });
+    } else {
+      this.worker.onmessage = this.worker.onerror = null;
+      for (const event of started.said) {
+        if (event.type === 'error') failed(event); else this.receive(event.data);
+      }
+    }
+    this.worker.addEventListener('message', ({ data }) => this.receive(data));
+    this.worker.addEventListener('error', failed);
   }
 
   output(text) {
@@ -319,13 +348,14 @@ async function showHelp(name) {
 function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const name = new URLSearchParams(location.search).get('program');
+  let started = takeStartedProgram(kPrograms.includes(name) ? name : null);
   if (!kPrograms.includes(name)) {
     say(`Нет такой программы: ${name ?? '(не указана)'}. Выберите её на главной странице.`);
     return;
   }
   document.title = `${name} — консольная программа`;
   element('program-name').textContent = name;
-  showHelp(name);
+  helpWanted = name;
 
   const place = element('terminal');
   place.hidden = false;
@@ -349,7 +379,8 @@ function main() {
     }
     log.replaceChildren();
     copyNote.textContent = '';
-    run = new Run(name);
+    run = new Run(name, started);
+    started = null;
     terminal.focus();
   };
   stopButton.addEventListener('click', () => {

@@ -5,7 +5,11 @@
 // shared memory and no special server headers are needed.
 //
 // Messages from the page:
-//   {type: 'start', name}        load programs/<name>.js and run its main
+//   {type: 'start', name}        load programs/<name>.js and .wasm (both at
+//                                once) and run its main; the page's
+//                                support.js sends it as the page's head is
+//                                read, so the program may stand at its
+//                                prompt before the page's script listens
 //   {type: 'input', lines}       finished lines, at least one, in the order
 //                                typed: {bytes, screen, plain} each (see
 //                                ConsoleInput.takeLines); bytes empty: the
@@ -90,11 +94,21 @@ function read(max) {
   });
 }
 
+// The program's WebAssembly, fetched beside its loader rather than by the
+// loader once it runs: the two come over the network at once.
+async function programBytes(name) {
+  const response = await fetch(`../programs/${name}.wasm`, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(`programs/${name}.wasm: HTTP ${response.status}`);
+  return response.arrayBuffer();
+}
+
 async function start(name) {
   let program;
   try {
-    const { default: createProgram } = await import(`../programs/${name}.js`);
+    const [{ default: createProgram }, wasmBinary] =
+      await Promise.all([import(`../programs/${name}.js`), programBytes(name)]);
     program = await createProgram({
+      wasmBinary,
       labsRead: read,
       labsWrite: write,
       labsStreamKind: () => 'terminal',
