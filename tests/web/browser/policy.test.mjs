@@ -26,10 +26,21 @@ async function watchedContext() {
     document.addEventListener('securitypolicyviolation', (event) => {
       globalThis.labsViolations.push(`${event.effectiveDirective} ${event.blockedURI}`);
     });
-    // Every state a console page goes through, in order.
+    // Every state a console page goes through, in order, also those it
+    // passes within one task (a program already at its prompt when the
+    // page's script starts goes from loading to reading at once): the
+    // observer is told of changes in batches, so each change's value is
+    // the value the next change found, and the last one's the current.
     globalThis.labsStates = [];
-    new MutationObserver(() => globalThis.labsStates.push(document.body.dataset.state))
-      .observe(document, { attributes: true, subtree: true, attributeFilter: ['data-state'] });
+    new MutationObserver((changes) => {
+      const states = globalThis.labsStates;
+      for (const change of changes) {
+        if (states.length > 0) states[states.length - 1] = change.oldValue;
+        states.push(document.body.dataset.state);
+      }
+    }).observe(document, {
+      attributes: true, attributeOldValue: true, subtree: true, attributeFilter: ['data-state'],
+    });
   });
   context.violations = [];
   context.on('console', (message) => {
