@@ -348,8 +348,9 @@ async function showHelp(name) {
 function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const name = new URLSearchParams(location.search).get('program');
-  let started = takeStartedProgram(kPrograms.includes(name) ? name : null);
-  if (!kPrograms.includes(name)) {
+  const known = kPrograms.includes(name);
+  let started = takeStartedProgram(known ? name : null);
+  if (!known) {
     say(`Нет такой программы: ${name ?? '(не указана)'}. Выберите её на главной странице.`);
     return;
   }
