@@ -54,10 +54,14 @@ QEMU_RESERVED_VA = "0x7fff0000"
 # is watched (wine_watch.py): a boot whose processes all stand still for STALL
 # seconds before it ends has stalled and is made anew from scratch, twice at
 # most; and a 32-bit prefix is ready once its processes have stood still for
-# QUIET seconds and a program then started no new boot.
+# QUIET seconds and a program then started no new boot. Now and then a
+# service under qemu spins in a fault and never stands still: a prefix not
+# ready after READY_LIMIT seconds has all its processes killed and is started
+# anew, BOOTS times in all.
 STALL = 120
 QUIET = 20
-READY_LIMIT = 900
+READY_LIMIT = 300
+BOOTS = 3
 
 
 class Prefix:
@@ -110,13 +114,18 @@ class Prefix:
         with open(self.log, "ab") as log:
             return wine_watch.run(self.marker, stall, [self.loader, *command], output=log)
 
+    def kill(self):
+        """Stops the wineserver and every process of the prefix."""
+        self.wineserver("-k")
+        self.wineserver("-w")
+        wine_watch.kill(self.marker)
+
     def make(self, again=False):
         """Boots the prefix (made first where it is missing) on a persistent
         wineserver; False when the boot stalled."""
-        self.wineserver("-k")  # one left by an interrupted run
+        self.kill()  # what an interrupted run or a boot that was not ready left
         if again:
             print("the prefix's boot stalled; once more from scratch")
-            self.wineserver("-w")
             shutil.rmtree(self.path, ignore_errors=True)
         os.makedirs(self.path, exist_ok=True)
         self.wineserver("-p")
@@ -141,26 +150,34 @@ class Prefix:
         return self.watched("cmd", "/c", "exit") == 0
 
     def ready(self):
-        """Waits, for a 32-bit prefix, until its boot has ended (wine_watch.py ready)."""
+        """Waits, for a 32-bit prefix, until its boot has ended (wine_watch.py
+        ready); False when it had not after READY_LIMIT seconds."""
         if self.bits != "32":
-            return
+            return True
         os.environ.update(self.environment())
         os.environ["WINE_WATCH_LOG"] = self.log
         print("wine prefix after its boot: ", end="", flush=True)
-        wine_watch.ready(self.marker, QUIET, READY_LIMIT, [self.loader, "cmd", "/c", "exit"])
+        return wine_watch.ready(self.marker, QUIET, READY_LIMIT,
+                                [self.loader, "cmd", "/c", "exit"]) == 0
 
     def start(self):
         os.makedirs(self.state, exist_ok=True)
         make_locales(os.path.join(self.state, "locale"))
         self.stop_display()
         started = time.monotonic()
-        if not (self.make() or self.make(again=True) or self.make(again=True)):
-            print(f"wine did not boot its prefix (see {self.log})", file=sys.stderr)
-            return 1
-        print(f"wine prefix made in {time.monotonic() - started:.0f} s")
-        self.ready()
-        print(f"wine prefix ready in {time.monotonic() - started:.0f} s")
-        return 0
+        for boot in range(1, BOOTS + 1):
+            if boot > 1:
+                print(f"its processes killed; the prefix started anew (boot {boot} of {BOOTS})")
+            if not (self.make() or self.make(again=True) or self.make(again=True)):
+                print(f"wine did not boot its prefix (see {self.log})", file=sys.stderr)
+                return 1
+            print(f"wine prefix made in {time.monotonic() - started:.0f} s")
+            if self.ready():
+                print(f"wine prefix ready in {time.monotonic() - started:.0f} s")
+                return 0
+        print(f"wine prefix not ready after {BOOTS} boots (see {self.log})", file=sys.stderr)
+        self.kill()
+        return 1
 
     def show(self):
         """A display of its own, on a number the server picks, and a wineserver
@@ -181,20 +198,27 @@ class Prefix:
             return 1
         with open(self.display_file, "w") as f:
             f.write(f"{number} {xvfb.pid}\n")
-        # (Its boot, watched as the first one, is made anew once if it stalls.)
-        for attempt in (1, 2):
-            self.wineserver("-k")
-            self.wineserver("-w")
-            self.wineserver("-p")
-            if self.watched("cmd", "/c", "exit") == 0:
-                break
-            print(f"wine's boot on the display stalled (attempt {attempt} of 2)")
-        else:
-            print(f"wine did not start on the display (see {self.log})", file=sys.stderr)
-            return 1
-        self.ready()
-        print(f"display :{number}")
-        return 0
+        # Its boot, watched as the first one: made anew once if it stalls,
+        # and started anew as the first one is when it is not ready.
+        for boot in range(1, BOOTS + 1):
+            if boot > 1:
+                print(f"its processes killed; wine started anew on the display "
+                      f"(boot {boot} of {BOOTS})")
+            for attempt in (1, 2):
+                self.kill()
+                self.wineserver("-p")
+                if self.watched("cmd", "/c", "exit") == 0:
+                    break
+                print(f"wine's boot on the display stalled (attempt {attempt} of 2)")
+            else:
+                print(f"wine did not start on the display (see {self.log})", file=sys.stderr)
+                return 1
+            if self.ready():
+                print(f"display :{number}")
+                return 0
+        print(f"wine on the display not ready after {BOOTS} boots (see {self.log})", file=sys.stderr)
+        self.kill()
+        return 1
 
     def stop_display(self):
         try:
@@ -207,7 +231,7 @@ class Prefix:
         os.remove(self.display_file)
 
     def stop(self):
-        self.wineserver("-k")
+        self.kill()
         self.stop_display()
         return 0
 

@@ -14,11 +14,16 @@ it most (docs/windows.md).
         stood still for STALL seconds while it has not ended (a boot that
         waits on a service that died), and then exits with 124. Otherwise
         COMMAND's exit status.
+    wine_watch.py kill
+        kills every process of the prefix, those that lost their wineserver
+        too.
 
     wine_watch.py ready QUIET LIMIT COMMAND...
         settle, then runs COMMAND (a program that ends at once); when a boot of
         the prefix began under it, or it stalled, all of it once more, LIMIT
-        seconds in all. Exit status 0 once COMMAND ran on the booted prefix.
+        seconds in all (COMMAND is given two minutes past it at most, then
+        stopped). Exit status 0 once COMMAND ran on the booted prefix, 1 when
+        the limit came first.
         COMMAND's output goes to the file WINE_WATCH_LOG names, when set.
 
 A process belongs to the prefix when its environment holds the prefix's
@@ -26,6 +31,7 @@ WINEPREFIX: wine passes it on to every process it starts.
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -85,6 +91,9 @@ def settle(marker, quiet, limit):
                   f"({len(watch.last)} running, watched for {quiet:g} s more)")
             return 0
     print(f"its processes were still busy after {limit:g} s ({len(watch.last)} running)")
+    busiest = sorted(watch.last.items(), key=lambda item: -item[1])
+    for pid, ticks in busiest[:5]:
+        print(f"  {ticks / TICKS:7.1f} s  {command_line(pid)}")
     return 1
 
 
@@ -96,10 +105,11 @@ def command_line(pid):
         return ""
 
 
-def run(marker, stall, command, boots=None, output=None):
-    """COMMAND's exit status, 124 when stopped; the boots (wineboot) that
-    began while it ran are added to boots. Its output goes to output (a file)
-    when given."""
+def run(marker, stall, command, boots=None, output=None, deadline=None):
+    """COMMAND's exit status, 124 when stopped (stalled, or still running at
+    the time.monotonic() deadline when one is given); the boots (wineboot)
+    that began while it ran are added to boots. Its output goes to output (a
+    file) when given."""
     p = subprocess.Popen(command, stdout=output, stderr=output)
     watch = Stillness(marker, extra=(p.pid,))
     known = set(watch.last)
@@ -116,11 +126,15 @@ def run(marker, stall, command, boots=None, output=None):
         if status is not None:
             return status
         if watch.still_for() >= stall:
-            p.kill()
-            p.wait()
-            print(f"{' '.join(command)}: stopped after its prefix's processes had stood still "
-                  f"for {stall:g} s ({len(watch.last)} of them)", file=sys.stderr)
-            return 124
+            why = f"its prefix's processes had stood still for {stall:g} s ({len(watch.last)} of them)"
+        elif deadline is not None and time.monotonic() >= deadline:
+            why = "its time was up"
+        else:
+            continue
+        p.kill()
+        p.wait()
+        print(f"{' '.join(command)}: stopped after {why}", file=sys.stderr)
+        return 124
 
 
 def ready(marker, quiet, limit, command):
@@ -130,7 +144,10 @@ def ready(marker, quiet, limit, command):
         boots = []
         log = os.environ.get("WINE_WATCH_LOG")
         with open(log or os.devnull, "ab") as output:
-            status = run(marker, 2 * 60, command, boots, output if log else None)
+            # The command has two minutes at least, also when the processes
+            # were still busy at the limit: a prefix that runs it is ready.
+            status = run(marker, 2 * 60, command, boots, output if log else None,
+                         deadline=max(started + limit, time.monotonic() + 2 * 60))
         if status == 0 and not boots:
             return 0
         if status not in (0, 124):
@@ -145,8 +162,27 @@ def ready(marker, quiet, limit, command):
               end=" ", flush=True)
 
 
+def kill(marker):
+    """Kills the prefix's processes. wineserver -k reaches those still
+    connected to it; a process under qemu that lost its connection, or spins
+    in a fault, is found by its environment."""
+    for _ in range(3):
+        left = processes(marker)
+        if not left:
+            return
+        for pid in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        time.sleep(0.5)
+
+
 def main(args):
     prefix = os.environ.get("WINEPREFIX")
+    if args[:1] == ["kill"] and prefix:
+        kill(b"WINEPREFIX=" + os.fsencode(prefix))
+        return 0
     if not prefix or len(args) < 3 or args[0] not in ("settle", "run", "ready") or \
             (args[0] == "ready" and len(args) < 4):
         print(__doc__, file=sys.stderr)
