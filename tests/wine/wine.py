@@ -60,6 +60,9 @@ QEMU_RESERVED_VA = "0x7fff0000"
 # anew, BOOTS times in all.
 STALL = 120
 QUIET = 20
+# A command of the boot still running after COMMAND_LIMIT seconds, its
+# prefix busy all along (a spinning service), has stalled too.
+COMMAND_LIMIT = 600
 READY_LIMIT = 300
 BOOTS = 3
 
@@ -107,12 +110,14 @@ class Prefix:
                            stdin=subprocess.DEVNULL, stdout=log, stderr=log)
 
     def watched(self, *command, stall=STALL):
-        """A wine command, stopped with 124 when it stalls; its output goes to the log.
+        """A wine command, stopped with 124 when it stalls or is still running after
+        COMMAND_LIMIT seconds; its output goes to the log.
         Neither it nor the services it starts keep a descriptor of the caller's open:
         CTest waits for a test's output to end."""
         os.environ.update(self.environment())
         with open(self.log, "ab") as log:
-            return wine_watch.run(self.marker, stall, [self.loader, *command], output=log)
+            return wine_watch.run(self.marker, stall, [self.loader, *command], output=log,
+                                  deadline=time.monotonic() + COMMAND_LIMIT)
 
     def kill(self):
         """Stops the wineserver and every process of the prefix."""

@@ -7,8 +7,9 @@ it most (docs/windows.md).
     wine_watch.py settle QUIET LIMIT
         waits until the prefix's processes have stood still for QUIET seconds
         (none started or ended, together under a tenth of a processor second
-        a second), LIMIT seconds at most; says how long it took. Exit status 0
-        when they stood still, 1 when the limit came first.
+        a second), LIMIT seconds at most; says how long it took. A process
+        that spins (half a processor over SPIN seconds) is killed meanwhile.
+        Exit status 0 when they stood still, 1 when the limit came first.
     wine_watch.py run STALL COMMAND...
         runs COMMAND; stops it when the prefix's processes and COMMAND have
         stood still for STALL seconds while it has not ended (a boot that
@@ -40,6 +41,13 @@ TICKS = os.sysconf("SC_CLK_TCK")
 # The share of one processor the prefix's processes may use together and still
 # count as standing still: a service waiting on a timer wakes now and then.
 IDLE_SHARE = 0.1
+# Under qemu a service now and then spins in its own code, a whole processor,
+# for good (seen: the driver host of mountmgr.sys, ndis.sys and nsiproxy.sys),
+# and the prefix never stands still. Once the boot has ended, a process that
+# has used SPIN_SHARE of a processor over the last SPIN seconds is taken to
+# spin (a half: it shares the processors with the tests' other work).
+SPIN_SHARE = 0.5
+SPIN = 90
 
 
 def processes(marker, extra=()):
@@ -69,15 +77,28 @@ class Stillness:
         self.marker, self.extra = marker, extra
         self.last = processes(marker, extra)
         self.since = self.checked = time.monotonic()
+        self.history = [(self.checked, self.last)]  # the last SPIN seconds
 
     def still_for(self):
         now = processes(self.marker, self.extra)
         moment = time.monotonic()
-        used = sum(now.get(pid, 0) - ticks for pid, ticks in self.last.items() if pid in now)
-        if now.keys() != self.last.keys() or used > IDLE_SHARE * TICKS * (moment - self.checked):
+        interval = moment - self.checked
+        used = {pid: now[pid] - ticks for pid, ticks in self.last.items() if pid in now}
+        if now.keys() != self.last.keys() or sum(used.values()) > IDLE_SHARE * TICKS * interval:
             self.since = moment
         self.last, self.checked = now, moment
+        self.history.append((moment, now))
+        while len(self.history) > 1 and moment - self.history[1][0] >= SPIN:
+            self.history.pop(0)
         return moment - self.since
+
+    def spinning(self):
+        """The processes that have used SPIN_SHARE of a processor over SPIN seconds."""
+        since, then = self.history[0]
+        if self.checked - since < SPIN:
+            return []
+        return [pid for pid, ticks in self.last.items()
+                if pid in then and ticks - then[pid] >= SPIN_SHARE * TICKS * (self.checked - since)]
 
 
 def settle(marker, quiet, limit):
@@ -85,7 +106,14 @@ def settle(marker, quiet, limit):
     watch = Stillness(marker)
     while time.monotonic() - started < limit:
         time.sleep(1)
-        if watch.still_for() >= quiet:
+        still = watch.still_for()
+        for pid in watch.spinning():
+            print(f"killed, as it spun for {SPIN} s: {command_line(pid)};", end=" ", flush=True)
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        if still >= quiet:
             took = time.monotonic() - started - quiet
             print(f"its processes stood still after {took:.0f} s "
                   f"({len(watch.last)} running, watched for {quiet:g} s more)")
