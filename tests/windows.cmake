@@ -1,7 +1,7 @@
 # The Windows programs under wine (the presets windows-x86_64 and
 # windows-i686), whose emulator is tests/wine/wine.py BITS STATE: one prefix
-# for the build in STATE, started by the fixture wine and, for the window,
-# shown on a display of its own by the fixture wine_display (docs/windows.md).
+# for the build in STATE, started by the fixture wine, on a display of its own
+# where the window is tested (docs/windows.md).
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(machine i386)
   # Under qemu a run may stall now and then (wine's, not the program's): it
@@ -21,11 +21,16 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine\\.py")
                       "CMAKE_CROSSCOMPILING_EMULATOR is ${CMAKE_CROSSCOMPILING_EMULATOR}")
 endif()
 
-# The prefix, booted once for the run; stopped after the last test that needs it.
-add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
+# The prefix, booted once for the run (on its display, where the window is
+# tested); stopped after the last test that needs it.
+set(show)
+if(LABS_WINDOW)
+  set(show --show)
+endif()
+add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start ${show})
 add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${start_timeout})
-set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP "wine;wine_display")
+set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 set(console_tests)
 foreach(program ${LABS_PROGRAMS})
@@ -60,10 +65,6 @@ if(LABS_WINDOW)
   add_custom_target(window_test_program ALL)
   add_dependencies(window_test_program textops_Unit1_test)
 
-  # The display: the wineserver starts anew on it, so after the console tests.
-  add_test(NAME wine_display COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --show)
-  set_tests_properties(wine_display PROPERTIES FIXTURES_SETUP wine_display FIXTURES_REQUIRED wine
-                       DEPENDS "${console_tests}" TIMEOUT ${start_timeout})
   set(shots ${PROJECT_BINARY_DIR}/screenshots)
   foreach(dpi ${window_dpis})
     set(real)
@@ -73,7 +74,7 @@ if(LABS_WINDOW)
     labs_e2e_test(window_${dpi}dpi window ${CMAKE_CURRENT_SOURCE_DIR}/window/wine_window.py
                   --timeout 60 --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
     # One display, and the resolution is the prefix's.
-    set_tests_properties(window_${dpi}dpi PROPERTIES FIXTURES_REQUIRED "wine;wine_display"
+    set_tests_properties(window_${dpi}dpi PROPERTIES FIXTURES_REQUIRED wine
                          RESOURCE_LOCK wine_display)
   endforeach()
 endif()

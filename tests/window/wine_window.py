@@ -4,9 +4,9 @@
     wine_window.py [--timeout SECONDS] --dpi N TEST_PROGRAM [TEXTOPS_PROGRAM] SHOTS
 
 LABS_LAUNCHER is the wine command of the build (tests/wine/wine.py BITS
-STATE), whose display (--show) must be up. The screen is set to N pixels per
-inch, as Windows keeps it in the registry, and the window's test program
-(TEST_PROGRAM --dpi N --hold: the real window driven with window messages
+STATE), whose display (--start --show) must be up. The screen is set to N
+pixels per inch, as Windows keeps it in the registry, and the window's test
+program (TEST_PROGRAM --dpi N --hold: the real window driven with window messages
 and real input) runs until it reports "window shown". Its window is then
 closed as a user closes it, by Alt+F4 on the display, and the program must
 end with exit status 0 after "all checks passed". With TEXTOPS_PROGRAM, the
@@ -152,7 +152,7 @@ def main(args):
     display = subprocess.run([*LAUNCHER, "--display"], capture_output=True,
                              text=True).stdout.strip()
     if not display:
-        print("FAIL the prefix shows no display (wine.py --show)", file=sys.stderr)
+        print("FAIL the prefix shows no display (wine.py --start --show)", file=sys.stderr)
         return 1
     os.environ["DISPLAY"] = display
     set_dpi(dpi)

@@ -6,10 +6,9 @@ fixtures start and stop the prefix with it.
 
     wine.py BITS STATE PROGRAM [ARGUMENT...]
         runs PROGRAM in the prefix (on its display while one is shown)
-    wine.py BITS STATE --start     makes the prefix where it is missing and
-                                   starts its wineserver and services
-    wine.py BITS STATE --show      a private Xvfb display; the wineserver and
-                                   services started anew on it
+    wine.py BITS STATE --start [--show]
+        makes the prefix where it is missing and starts its wineserver and
+        services; with --show, on a private Xvfb display, for the window
     wine.py BITS STATE --display   prints the display shown (":N")
     wine.py BITS STATE --stop      stops the wineserver and the display
 
@@ -165,10 +164,14 @@ class Prefix:
         return wine_watch.ready(self.marker, QUIET, READY_LIMIT,
                                 [self.loader, "cmd", "/c", "exit"]) == 0
 
-    def start(self):
+    def start(self, show=False):
         os.makedirs(self.state, exist_ok=True)
         make_locales(os.path.join(self.state, "locale"))
         self.stop_display()
+        # The services learn the display as they start: the display comes
+        # first, and the prefix is booted once, on it.
+        if show and not self.show():
+            return 1
         started = time.monotonic()
         for boot in range(1, BOOTS + 1):
             if boot > 1:
@@ -185,9 +188,7 @@ class Prefix:
         return 1
 
     def show(self):
-        """A display of its own, on a number the server picks, and a wineserver
-        started anew on it, so that the services know the display."""
-        self.stop_display()
+        """A display of its own, on a number the server picks; True once up."""
         read_end, write_end = os.pipe()
         with open(os.path.join(self.state, "xvfb.log"), "ab") as log:
             xvfb = subprocess.Popen(
@@ -200,30 +201,11 @@ class Prefix:
             number = f.readline().strip()
         if not number.isdigit():
             print("Xvfb reported no display", file=sys.stderr)
-            return 1
+            return False
         with open(self.display_file, "w") as f:
             f.write(f"{number} {xvfb.pid}\n")
-        # Its boot, watched as the first one: made anew once if it stalls,
-        # and started anew as the first one is when it is not ready.
-        for boot in range(1, BOOTS + 1):
-            if boot > 1:
-                print(f"its processes killed; wine started anew on the display "
-                      f"(boot {boot} of {BOOTS})")
-            for attempt in (1, 2):
-                self.kill()
-                self.wineserver("-p")
-                if self.watched("cmd", "/c", "exit") == 0:
-                    break
-                print(f"wine's boot on the display stalled (attempt {attempt} of 2)")
-            else:
-                print(f"wine did not start on the display (see {self.log})", file=sys.stderr)
-                return 1
-            if self.ready():
-                print(f"display :{number}")
-                return 0
-        print(f"wine on the display not ready after {BOOTS} boots (see {self.log})", file=sys.stderr)
-        self.kill()
-        return 1
+        print(f"display :{number}")
+        return True
 
     def stop_display(self):
         try:
@@ -268,7 +250,7 @@ def main(args):
         print(__doc__, file=sys.stderr)
         return 2
     prefix = Prefix(args[0], args[1])
-    actions = {"--start": prefix.start, "--show": prefix.show, "--stop": prefix.stop,
+    actions = {"--start": lambda: prefix.start(show=args[3:] == ["--show"]), "--stop": prefix.stop,
                "--display": lambda: print(prefix.display() or "") or 0}
     if args[2] in actions:
         return actions[args[2]]()
