@@ -24,6 +24,24 @@ async function violations(page) {
   return found;
 }
 
+// The text of the log region as Chromium's own accessibility tree holds it,
+// the tree a screen reader reads (playwright's ariaSnapshot reads the DOM):
+// the names of the text nodes under the log, in order.
+async function logInAccessibilityTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const texts = [];
+  const walk = (node) => {
+    if (!node.ignored && node.role?.value === 'StaticText') texts.push(node.name?.value ?? '');
+    for (const id of node.childIds ?? []) if (byId.has(id)) walk(byId.get(id));
+  };
+  const log = nodes.find((node) => !node.ignored && node.role?.value === 'log');
+  if (log !== undefined) walk(log);
+  return texts.join('\n');
+}
+
 // A console page's module held back: the page stays in its loading state.
 function holdBackModule(page) {
   return page.route(/\/(programs\/maxfind\.(js|wasm)|js\/program_worker\.js)$/, () => {});
@@ -200,9 +218,11 @@ describe('a screen reader', () => {
       document.getElementById('transcript').textContent.includes('Индекс максимального элемента =1'),
     null, kWait);
     const tree = await page.locator('body').ariaSnapshot();
+    const spoken = await logInAccessibilityTree(page);
     for (const line of ['Введите количество элементов n=', 'Введите 2 элементов массива', '7 3',
       'Максимальный элемент массива =7', 'Индекс максимального элемента =1']) {
       assert.ok(tree.includes(line), `${line} in the accessibility tree:\n${tree}`);
+      assert.ok(spoken.includes(line), `${line} in Chromium's accessibility tree:\n${spoken}`);
     }
     assert.match(tree, /- log "Диалог программы"/);
     assert.match(tree, /textbox "Ввод для программы maxfind"/);
