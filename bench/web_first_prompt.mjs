@@ -2,8 +2,8 @@
 // from the page's load event to its first prompt standing in the terminal
 // (the program's first wait for input), and for textops to the window laid
 // out: the median of a few cold starts, each in a fresh browser context (no
-// cache), with the site served from 127.0.0.1. A benchmark: it prints, it
-// does not judge.
+// cache), with the site served from 127.0.0.1, after one start that is not
+// counted. A benchmark: it prints, it does not judge.
 //
 //   node bench/web_first_prompt.mjs [RUNS]     (LABS_WEB_SITE: build/web/site)
 import { dirname, resolve } from 'node:path';
@@ -44,6 +44,9 @@ const browser = await launchChromium();
 try {
   console.log(`first prompt in headless Chromium ${browser.version()}, median of ${kRuns} cold starts`);
   console.log('program     after the load event   after the navigation start');
+  // One start first, not counted: the browser's own first steps (its first
+  // renderer, its fonts) belong to no program.
+  await coldStart(browser, new URL(kPages[0].path, site.url).href, kPages[0].mark);
   for (const { name, path, mark } of kPages) {
     const runs = [];
     for (let i = 0; i < kRuns; i += 1) runs.push(await coldStart(browser, new URL(path, site.url).href, mark));
