@@ -15,9 +15,6 @@ it most (docs/windows.md).
         stood still for STALL seconds while it has not ended (a boot that
         waits on a service that died), and then exits with 124. Otherwise
         COMMAND's exit status.
-    wine_watch.py kill
-        kills every process of the prefix, those that lost their wineserver
-        too.
 
     wine_watch.py ready QUIET LIMIT COMMAND...
         settle, then runs COMMAND (a program that ends at once); when a boot of
@@ -26,6 +23,9 @@ it most (docs/windows.md).
         stopped). Exit status 0 once COMMAND ran on the booted prefix, 1 when
         the limit came first.
         COMMAND's output goes to the file WINE_WATCH_LOG names, when set.
+    wine_watch.py kill
+        kills every process of the prefix, those that lost their wineserver
+        too.
 
 A process belongs to the prefix when its environment holds the prefix's
 WINEPREFIX: wine passes it on to every process it starts.
@@ -82,9 +82,8 @@ class Stillness:
     def still_for(self):
         now = processes(self.marker, self.extra)
         moment = time.monotonic()
-        interval = moment - self.checked
-        used = {pid: now[pid] - ticks for pid, ticks in self.last.items() if pid in now}
-        if now.keys() != self.last.keys() or sum(used.values()) > IDLE_SHARE * TICKS * interval:
+        used = sum(now[pid] - ticks for pid, ticks in self.last.items() if pid in now)
+        if now.keys() != self.last.keys() or used > IDLE_SHARE * TICKS * (moment - self.checked):
             self.since = moment
         self.last, self.checked = now, moment
         self.history.append((moment, now))
@@ -109,10 +108,7 @@ def settle(marker, quiet, limit):
         still = watch.still_for()
         for pid in watch.spinning():
             print(f"killed, as it spun for {SPIN} s: {command_line(pid)};", end=" ", flush=True)
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
+            kill_process(pid)
         if still >= quiet:
             took = time.monotonic() - started - quiet
             print(f"its processes stood still after {took:.0f} s "
@@ -123,6 +119,13 @@ def settle(marker, quiet, limit):
     for pid, ticks in busiest[:5]:
         print(f"  {ticks / TICKS:7.1f} s  {command_line(pid)}")
     return 1
+
+
+def kill_process(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass  # it has ended meanwhile
 
 
 def command_line(pid):
@@ -199,23 +202,21 @@ def kill(marker):
         if not left:
             return
         for pid in left:
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except OSError:
-                pass
+            kill_process(pid)
         time.sleep(0.5)
 
 
 def main(args):
     prefix = os.environ.get("WINEPREFIX")
-    if args[:1] == ["kill"] and prefix:
-        kill(b"WINEPREFIX=" + os.fsencode(prefix))
-        return 0
-    if not prefix or len(args) < 3 or args[0] not in ("settle", "run", "ready") or \
-            (args[0] == "ready" and len(args) < 4):
+    if not prefix or args[:1] != ["kill"] and (
+            len(args) < 3 or args[0] not in ("settle", "run", "ready") or
+            (args[0] == "ready" and len(args) < 4)):
         print(__doc__, file=sys.stderr)
         return 2
     marker = b"WINEPREFIX=" + os.fsencode(prefix)
+    if args[0] == "kill":
+        kill(marker)
+        return 0
     if args[0] == "settle":
         return settle(marker, float(args[1]), float(args[2]))
     if args[0] == "ready":
