@@ -91,6 +91,11 @@ def main(argv):
     parser.add_argument("--count", type=int, default=1_000_000)
     parser.add_argument("--earlier", nargs=2, metavar=("SITE", "LAUNCHER"))
     args = parser.parse_args(argv[1:])
+    if not os.access(args.native_maxfind, os.X_OK):
+        print(f"no native maxfind at {args.native_maxfind}: build it first "
+              "(cmake --preset release && cmake --build --preset release --target maxfind)",
+              file=sys.stderr)
+        return 2
     with tempfile.TemporaryDirectory() as folder:
         maxfind_web_against_native(args, folder)
     download_sizes(args)

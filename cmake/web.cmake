@@ -53,6 +53,25 @@ function(labs_web_site)
     VERBATIM)
   add_dependencies(site ${programs})
 
+  # The web edition's figures, printed, never judged (docs/web.md); run by
+  # hand on a quiet machine, for they time a browser. They need the pages'
+  # libraries (npm ci in web/) and, to set the web maxfind against the native
+  # one, the release preset's maxfind.
+  set(LABS_NATIVE_MAXFIND ${PROJECT_SOURCE_DIR}/build/release/arrays/maxfind CACHE FILEPATH
+      "The native maxfind that the target bench_web sets the web one against")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  find_program(LABS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  set(in_site ${CMAKE_COMMAND} -E env LABS_WEB_SITE=${LABS_SITE_DIR})
+  add_custom_target(bench_web
+    COMMAND ${Python3_EXECUTABLE} bench/web_figures.py --site ${LABS_SITE_DIR}
+            --native-maxfind ${LABS_NATIVE_MAXFIND}
+    COMMAND ${in_site} ${LABS_NODE} bench/web_first_prompt.mjs
+    COMMAND ${in_site} ${LABS_NODE} bench/web_transfer.mjs
+    COMMAND ${in_site} ${LABS_NODE} bench/web_paste.mjs
+    DEPENDS site
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    USES_TERMINAL VERBATIM)
+
   install(DIRECTORY ${LABS_SITE_DIR}/ DESTINATION .)
 endfunction()
 
