@@ -86,7 +86,7 @@ function(labs_console_programs dialogues)
       # Its loader and module go into the site folder (web.cmake).
       labs_web_program(${program} ${program})
     else()
-      install(TARGETS ${program} RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
+      labs_install_program(${program})
     endif()
   endforeach()
 endfunction()

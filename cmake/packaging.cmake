@@ -1,7 +1,7 @@
 # Installation and packages.
 #
-# Every program is installed by the folder that builds it:
-#   install(TARGETS <program> RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
+# Every program is installed by the folder that builds it, with its manual
+# page: labs_install_program(<program>).
 # A Windows build puts the programs side by side at the top of the archive,
 # beside a short readme. Elsewhere they go to bin/, with a desktop entry and
 # an icon for the window and the README under share/doc/labs.
@@ -70,6 +70,21 @@ function(labs_gzip source gzipped)
   string(MAKE_C_IDENTIFIER "gzip_${name}" target)
   add_custom_target(${target} ALL DEPENDS ${gzipped})
 endfunction()
+# labs_install_program(<target>): the program as every build installs it,
+# and on Linux its manual page beside it, in English and in Russian (UTF-8,
+# as man-db reads a page under ru/), from docs/man.
+function(labs_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${LABS_PROGRAM_DESTINATION})
+  if(WIN32)
+    return()
+  endif()
+  foreach(language . ru)
+    set(gzipped ${PROJECT_BINARY_DIR}/man/${language}/man1/${target}.1.gz)
+    labs_gzip(${PROJECT_SOURCE_DIR}/docs/man/${language}/${target}.1 ${gzipped})
+    install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endforeach()
+endfunction()
+
 if(WIN32)
   # Notepad of every Windows version reads UTF-8 correctly only with the byte
   # order mark (which the file carries) and shows CR LF as line ends.
@@ -92,19 +107,6 @@ else()
   install(FILES ${labs_packaging}/linux/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
   labs_gzip(${labs_packaging}/linux/changelog ${PROJECT_BINARY_DIR}/changelog.gz)
   install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # A manual page for each program, in English and in Russian (UTF-8, as
-  # man-db reads a page under ru/).
-  set(labs_manual_pages matvec rowmirror maxfind selsort rangecut perfects)
-  if(LABS_WINDOW)
-    list(APPEND labs_manual_pages textops)
-  endif()
-  foreach(language . ru)
-    foreach(page ${labs_manual_pages})
-      set(gzipped ${PROJECT_BINARY_DIR}/man/${language}/man1/${page}.1.gz)
-      labs_gzip(${PROJECT_SOURCE_DIR}/docs/man/${language}/${page}.1 ${gzipped})
-      install(FILES ${gzipped} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
-    endforeach()
-  endforeach()
   if(LABS_WINDOW)
     # Named after the project, so that they cannot collide with another
     # package's "textops".

@@ -37,7 +37,8 @@ if(NOT LABS_SANITIZE AND LABS_DPKG_SHLIBDEPS)  # the generator packaging.cmake c
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   labs_package_build(debian_package_build)
   labs_e2e_test(debian_package package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_deb.py
-                ${PROJECT_BINARY_DIR}/labs_${PROJECT_VERSION}_${arch}.deb ${PROJECT_VERSION})
+                ${PROJECT_BINARY_DIR}/labs_${PROJECT_VERSION}_${arch}.deb ${PROJECT_VERSION}
+                ${LABS_PROGRAMS})
   set_tests_properties(debian_package PROPERTIES FIXTURES_REQUIRED debian_package_build)
 endif()
 

@@ -19,7 +19,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 import fixtures  # noqa: E402
 
-PROGRAMS = ["maxfind", "selsort", "rangecut", "perfects", "matvec", "rowmirror"]
+# Each console program has its fixtures' folder and its fuzz target.
+FIXTURES = os.path.join(ROOT, "tests", "fixtures")
+PROGRAMS = sorted(os.listdir(FIXTURES))
 
 # Setup bytes that vary from seed to seed, so that the seeds already cover
 # delivery in pieces, line by line, a terminal, and both kinds of fault.
@@ -42,12 +44,16 @@ TEXTS = [
 
 def fixture_inputs(program):
     """(name, stdin) of a program's fixtures that run without a memory limit."""
-    folder = os.path.join(ROOT, "tests", "fixtures", program)
+    folder = os.path.join(FIXTURES, program)
     for name in sorted(os.listdir(folder)):
-        f = fixtures.Fixture(os.path.join(folder, name))
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path):
+            continue  # a folder of fixtures for one platform alone
+        f = fixtures.Fixture(path)
         if "limit" in f.settings:
             continue
-        stdin = f.stdin or b"".join(text for kind, text in f.dialogue() if kind == ">")
+        typed = f.dialogue(fixtures.terminal_charset(f.locale))
+        stdin = f.stdin or b"".join(text for kind, text in typed if kind == ">")
         yield os.path.splitext(name)[0], stdin
 
 

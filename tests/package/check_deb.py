@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The Debian package, as a user receives it.
 
-    check_deb.py PACKAGE.deb VERSION
+    check_deb.py PACKAGE.deb VERSION PROGRAM...
 
-The package holds exactly the seven programs, the window's desktop entry and
+PROGRAM: the console programs the build makes. The package holds exactly
+those and the window's program, the window's desktop entry and
 icon, the README, the copyright file and the changelog, and a manual page for
 each program in English and in Russian; its control fields name the
 project's version, a maintainer and a description; its Depends are what
@@ -32,28 +33,39 @@ sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 import fixtures  # noqa: E402
 
 FIXTURES = os.path.join(HERE, "..", "fixtures")
-CONSOLE_PROGRAMS = ("matvec", "rowmirror", "maxfind", "selsort", "rangecut", "perfects")
-PROGRAMS = ("textops",) + CONSOLE_PROGRAMS
+WINDOW_PROGRAM = "textops"
 DESKTOP_ENTRY = "usr/share/applications/labs-textops.desktop"
 ICON = "usr/share/icons/hicolor/scalable/apps/labs-textops.svg"
-MANUAL_PAGES = {language: [f"usr/share/man/{folder}man1/{p}.1.gz" for p in PROGRAMS]
-                for language, folder in (("en", ""), ("ru", "ru/"))}
-FILES = {f"usr/bin/{p}": 0o755 for p in PROGRAMS} | {
-    DESKTOP_ENTRY: 0o644,
-    ICON: 0o644,
-    "usr/share/doc/labs/README.md": 0o644,
-    "usr/share/doc/labs/copyright": 0o644,
-    "usr/share/doc/labs/changelog.gz": 0o644,
-} | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages} | {
-    # The pages the README links to, and their pictures.
-    f"usr/share/doc/labs/docs/{name}": 0o644 for name in (
-        "building.md", "console.md", "packaging.md", "serving.md", "testing.md", "web.md",
-        "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
-        "web-textops.png", "web-phone-console.png", "web-phone-index.png",
-        "web-phone-textops.png")}
 
+# Set from the command line.
 PACKAGE = None
 VERSION = None
+CONSOLE_PROGRAMS = ()
+PROGRAMS = ()
+MANUAL_PAGES = {}
+FILES = {}
+
+
+def expect(console_programs):
+    """The programs, manual pages and files the package must hold."""
+    global CONSOLE_PROGRAMS, PROGRAMS, MANUAL_PAGES, FILES
+    CONSOLE_PROGRAMS = tuple(console_programs)
+    PROGRAMS = (WINDOW_PROGRAM,) + CONSOLE_PROGRAMS
+    MANUAL_PAGES = {language: [f"usr/share/man/{folder}man1/{p}.1.gz" for p in PROGRAMS]
+                    for language, folder in (("en", ""), ("ru", "ru/"))}
+    FILES = {f"usr/bin/{p}": 0o755 for p in PROGRAMS} | {
+        DESKTOP_ENTRY: 0o644,
+        ICON: 0o644,
+        "usr/share/doc/labs/README.md": 0o644,
+        "usr/share/doc/labs/copyright": 0o644,
+        "usr/share/doc/labs/changelog.gz": 0o644,
+    } | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages} | {
+        # The pages the README links to, and their pictures.
+        f"usr/share/doc/labs/docs/{name}": 0o644 for name in (
+            "building.md", "console.md", "packaging.md", "serving.md", "testing.md", "web.md",
+            "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
+            "web-textops.png", "web-phone-console.png", "web-phone-index.png",
+            "web-phone-textops.png")}
 
 
 def run(*command):
@@ -332,8 +344,9 @@ class Installed(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 4:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     PACKAGE, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+    expect(sys.argv[3:])
     unittest.main(argv=sys.argv[:1], verbosity=2)
