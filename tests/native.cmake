@@ -19,8 +19,12 @@ labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:max
 labs_e2e_test(report_offset streams ${e2e}/test_report_offset.py $<TARGET_FILE:maxfind>)
 
 # The fixture runner's time limit: a run that does not end in time is its
-# fixture's failure, and the runner goes on.
-labs_e2e_test(fixture_runner_timeout fixtures ${e2e}/test_run_fixtures.py $<TARGET_FILE:maxfind>)
+# fixture's failure, and the runner goes on. A test of the runner, which a
+# build under the sanitizers does not change: the Release build's alone.
+if(NOT LABS_SANITIZE)
+  labs_e2e_test(fixture_runner_timeout fixtures ${e2e}/test_run_fixtures.py
+                $<TARGET_FILE:maxfind>)
+endif()
 
 # Hostile input to the real programs: a 100 MB line, ten million values, odd
 # bytes, input cut at every byte; peak memory bounded by the arrays.
