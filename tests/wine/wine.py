@@ -16,7 +16,10 @@ BITS is 64 (wine64) or 32 (the 32-bit wine, which the kernel runs itself or
 hands to qemu-user through binfmt_misc). STATE is the folder of the prefix,
 the locales, the display and the logs (a build folder's wine/).
 LABS_WINE_LOCALE names the Unix locale that wine takes its code pages from:
-ru_RU.UTF-8 (ANSI 1251, OEM 866) unless set.
+ru_RU.UTF-8 (ANSI 1251, OEM 866) unless set. LABS_WINE_WATCH_BOOT=0 starts the
+tests on a 32-bit prefix as soon as its boot command has ended, as on a 64-bit
+one: for a kernel that runs the 32-bit programs itself, where the watch below,
+made for qemu, only waits.
 """
 
 import os
@@ -156,7 +159,7 @@ class Prefix:
     def ready(self):
         """Waits, for a 32-bit prefix, until its boot has ended (wine_watch.py
         ready); False when it had not after READY_LIMIT seconds."""
-        if self.bits != "32":
+        if self.bits != "32" or os.environ.get("LABS_WINE_WATCH_BOOT") == "0":
             return True
         os.environ.update(self.environment())
         os.environ["WINE_WATCH_LOG"] = self.log
