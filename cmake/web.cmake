@@ -26,6 +26,9 @@ add_link_options(
   -sFILESYSTEM=0)
 
 set(LABS_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+# The Node of the build machine, outside the toolchain's root: the pages'
+# tests and the figures run on it.
+find_program(LABS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 # labs_web_program(<target> <name>): the target's module goes into the site
 # as programs/<name>.js + .wasm, its factory named <name>.
@@ -60,7 +63,6 @@ function(labs_web_site)
   set(LABS_NATIVE_MAXFIND ${PROJECT_SOURCE_DIR}/build/release/arrays/maxfind CACHE FILEPATH
       "The native maxfind that the target bench_web sets the web one against")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  find_program(LABS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
   set(in_site ${CMAKE_COMMAND} -E env LABS_WEB_SITE=${LABS_SITE_DIR})
   add_custom_target(bench_web
     COMMAND ${Python3_EXECUTABLE} bench/web_figures.py --site ${LABS_SITE_DIR}

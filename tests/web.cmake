@@ -21,7 +21,6 @@ set_tests_properties(web_archive PROPERTIES FIXTURES_REQUIRED web_archive_build)
 # Every page test under tests/web (the modules under Node, the built site in
 # headless Chromium), each file a test; a new file is found at the next
 # configure.
-find_program(LABS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 file(GLOB_RECURSE page_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.test.mjs)
 foreach(file ${page_tests})
   file(RELATIVE_PATH name ${CMAKE_CURRENT_SOURCE_DIR}/web ${file})
