@@ -44,9 +44,13 @@ import select
 import shlex
 import struct
 import subprocess
+import sys
 import termios
 import time
 import tty
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from locales import locale_environment  # noqa: E402,F401  (the runners' too)
 
 ENCODING = "cp866"
 TIMEOUT = 20.0
@@ -101,35 +105,6 @@ def terminal_charset(locale):
     if locale in ("C", "POSIX") or "." not in locale:
         return "utf-8"
     return locale.split(".", 1)[1]
-
-
-_locale_folder = None
-
-
-def locale_environment(locale):
-    """The environment of a program run under locale alone."""
-    global _locale_folder
-    env = {k: v for k, v in os.environ.items() if k != "LANG" and not k.startswith("LC_")}
-    env["LC_ALL"] = locale
-    if locale in ("C", "POSIX", "C.UTF-8"):
-        return env
-    if _locale_folder is None:
-        import atexit
-        import shutil
-        import tempfile
-        _locale_folder = tempfile.mkdtemp(prefix="labs-locales-")
-        atexit.register(shutil.rmtree, _locale_folder, True)
-    path = os.path.join(_locale_folder, locale)
-    if not os.path.exists(path):
-        language, charset = locale.split(".", 1)
-        # localedef warns (status 1) about characters a set lacks; the locale
-        # is made all the same.
-        subprocess.run(["localedef", "-i", language, "-f", charset, path],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not os.path.exists(os.path.join(path, "LC_CTYPE")):
-            raise RuntimeError(f"localedef could not make the locale {locale}")
-    env["LOCPATH"] = _locale_folder
-    return env
 
 
 def decode_layout(text, encoding=ENCODING):

@@ -36,11 +36,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_on_x11 import (  # noqa: E402
-    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, WAIT_SECONDS, check, session, wait_for)
+    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, WAIT_SECONDS, check, locale_environment, session,
+    wait_for)
 
 FACTORS = (1, 1.25, 1.5, 2)
 # Room for the window at 2x at its place (235, 162) times 2.
-SCREEN = "1280x1024"
+SCREEN = "1280x1024x24"
 WIDTH_TOLERANCE = 0.1
 HEIGHT_TOLERANCE = 0.15
 INK = 80  # a pixel darker than this (luminance 0..255) is the ink of a letter
@@ -178,7 +179,7 @@ class Program:
 
 def context_menu(x, program, env, log, artefacts):
     """A right click on Edit1 under a Russian locale opens the field's menu."""
-    textops = Program(x, program, dict(env, LANG="ru_RU.UTF-8", LC_ALL="", LANGUAGE=""), log)
+    textops = Program(x, program, dict(locale_environment("ru_RU.UTF-8", env), LANGUAGE=""), log)
     try:
         def windows():
             return set(x.run("xdotool", "search", "--onlyvisible", "--pid",

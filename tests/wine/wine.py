@@ -29,14 +29,16 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import wine_watch  # noqa: E402
+from locales import locale_environment  # noqa: E402
+from xdisplay import start_xvfb  # noqa: E402
 
 LOADERS = {"64": "/usr/lib/wine/wine64", "32": "/usr/lib/wine/wine"}
 WINESERVER = "/usr/lib/wine/wineserver64"
 RUSSIAN = "ru_RU.UTF-8"
-# en_US gives the code pages 1252 and 437: a console that is not 866.
-LOCALES = (RUSSIAN, "en_US.UTF-8")
 # No Mono or Gecko installer. No USB and HID bus drivers: nothing here needs
 # them, and under qemu their driver host crashes while they start, so that
 # the services wait on it. No debugger for a crashed process (under qemu, one
@@ -82,11 +84,12 @@ class Prefix:
 
     def environment(self):
         """The environment of every wine process of the prefix."""
-        env = dict(os.environ)
-        locale = env.get("LABS_WINE_LOCALE", RUSSIAN)
+        # Made into the build folder where the system lacks it, kept there for
+        # the prefix's services.
+        env = locale_environment(os.environ.get("LABS_WINE_LOCALE", RUSSIAN), os.environ,
+                                 folder=os.path.join(self.state, "locale"))
         env.update(WINEPREFIX=self.path, WINESERVER=WINESERVER, WINEDEBUG="-all",
-                   WINEDLLOVERRIDES=DLL_OVERRIDES, LOCPATH=os.path.join(self.state, "locale"),
-                   LANG=locale, LC_ALL=locale)
+                   WINEDLLOVERRIDES=DLL_OVERRIDES)
         if self.bits == "32":
             env.update(WINEARCH="win32", QEMU_RESERVED_VA=QEMU_RESERVED_VA)
         env.pop("WAYLAND_DISPLAY", None)
@@ -169,7 +172,6 @@ class Prefix:
 
     def start(self, show=False):
         os.makedirs(self.state, exist_ok=True)
-        make_locales(os.path.join(self.state, "locale"))
         self.stop_display()
         # The services learn the display as they start: the display comes
         # first, and the prefix is booted once, on it.
@@ -192,22 +194,14 @@ class Prefix:
 
     def show(self):
         """A display of its own, on a number the server picks; True once up."""
-        read_end, write_end = os.pipe()
-        with open(os.path.join(self.state, "xvfb.log"), "ab") as log:
-            xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-dpi", "96",
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                start_new_session=True)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        if not number.isdigit():
-            print("Xvfb reported no display", file=sys.stderr)
+        try:
+            xvfb, display = start_xvfb(os.path.join(self.state, "xvfb.log"), detached=True)
+        except RuntimeError as error:
+            print(error, file=sys.stderr)
             return False
         with open(self.display_file, "w") as f:
-            f.write(f"{number} {xvfb.pid}\n")
-        print(f"display :{number}")
+            f.write(f"{display[1:]} {xvfb.pid}\n")
+        print(f"display {display}")
         return True
 
     def stop_display(self):
@@ -235,17 +229,6 @@ def is_xvfb(pid):
             return os.path.basename(f.read().split(b"\0")[0]) == b"Xvfb"
     except OSError:
         return False
-
-
-def make_locales(folder):
-    """Wine takes its ANSI and OEM code pages from the Unix locale; the locales
-    are made into the build folder, as the system may lack them."""
-    for locale in LOCALES:
-        if not os.path.exists(os.path.join(folder, locale, "LC_CTYPE")):
-            os.makedirs(folder, exist_ok=True)
-            name, charset = locale.split(".")
-            subprocess.run(["localedef", "-i", name, "-f", charset, os.path.join(folder, locale)],
-                           check=False)
 
 
 def main(args):
