@@ -17,7 +17,10 @@ bytes or another status than the fixture's is never repeated.
 
 Each fixture runs in each of its modes; the run passes when standard output
 matches to the byte, standard error matches its pattern and the exit status
-is the one expected.
+is the one expected. Standard output is compared as it arrives, so a run
+fails at its first wrong byte, not at the time limit: it may go on for 2 s
+to come to its end (on a terminal, with the rest of its input typed at once,
+since no prompt can come right any more), and is stopped after that.
 """
 
 import glob
