@@ -29,7 +29,7 @@ foreach(file ${page_tests})
   add_test(NAME pages_${name} COMMAND ${LABS_NODE} --test ${file}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(pages_${name} PROPERTIES LABELS pages
-    ENVIRONMENT "LABS_WEB_SITE=${LABS_SITE_DIR};LABS_WEB_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots")
+    ENVIRONMENT "LABS_WEB_SITE=${LABS_SITE_DIR};LABS_WEB_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots;LABS_PYTHON=${python}")
   # One browser at a time: their waits are for a person's pace, and two
   # browsers on a small machine stretch them.
   if(name MATCHES "^browser_")
