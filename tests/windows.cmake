@@ -32,35 +32,10 @@ add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${start_timeout})
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-set(console_tests)
-foreach(program ${LABS_PROGRAMS})
-  labs_e2e_test(dialogue_${program} fixtures ${e2e}/run_fixtures.py ${runner_options}
-                $<TARGET_FILE:${program}> ${fixtures}/${program})
-  list(APPEND console_tests dialogue_${program})
-endforeach()
+# The console programs' tests (tests/CMakeLists.txt) run in the prefix.
+set(e2e_fixtures wine)
 
-if(machine STREQUAL "i386")
-  # The out-of-memory end that only a 2 GB address space meets.
-  labs_e2e_test(dialogue_maxfind_2gb fixtures ${e2e}/run_fixtures.py ${runner_options}
-                $<TARGET_FILE:maxfind> ${fixtures}/maxfind/address-space-2gb)
-  list(APPEND console_tests dialogue_maxfind_2gb)
-else()
-  # The programs write a console in UTF-16, so that one whose code page is
-  # not 866 shows the Russian too.
-  foreach(program maxfind matvec)
-    labs_e2e_test(dialogue_${program}_cp437 fixtures ${e2e}/run_fixtures.py
-                  $<TARGET_FILE:${program}> ${fixtures}/${program}/terminal.txt)
-    set_property(TEST dialogue_${program}_cp437 APPEND PROPERTY ENVIRONMENT
-                 LABS_WINE_LOCALE=en_US.UTF-8)
-    list(APPEND console_tests dialogue_${program}_cp437)
-  endforeach()
-  labs_e2e_test(stream_faults streams ${e2e}/test_faults.py $<TARGET_FILE:maxfind>)
-  labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:maxfind>)
-  list(APPEND console_tests stream_faults input_offset)
-endif()
-set_tests_properties(${console_tests} PROPERTIES FIXTURES_REQUIRED wine)
-
-if(LABS_WINDOW)
+if(LABS_WINDOW AND e2e_windows_window)
   # The window's test program is built with the programs, not shipped.
   add_custom_target(window_test_program ALL)
   add_dependencies(window_test_program textops_Unit1_test)
@@ -89,10 +64,12 @@ endif()
 foreach(program ${archived})
   list(APPEND exes $<TARGET_FILE:${program}>)
 endforeach()
-labs_e2e_test(windows_programs package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_exe.py
-              --machine ${machine} ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/readme.txt ${exes})
+if(e2e_windows_programs)
+  labs_e2e_test(windows_programs package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_exe.py
+                --machine ${machine} ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/readme.txt ${exes})
+endif()
 
-if(machine STREQUAL "i386")
+if(e2e_windows_archive)
   # The release archive: the seven 32-bit programs, the readme and the licence.
   labs_package_build(windows_archive_build)
   labs_e2e_test(windows_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_zip.py

@@ -29,6 +29,10 @@ A dialogue section lists turns for a program whose standard output is a
 terminal: '< text' waits until the screen ends with text (the program must
 have put it there before it waits for input), '> text' types text.
 
+This module is the one reader of the notation: the tests of the web page read
+a fixture as the text its screen shows through the command
+'fixtures.py --screen-text FIXTURE...' (screen_text_of).
+
 The environment variable LABS_LAUNCHER names a command that starts the
 program, for instance the wine64 loader for a Windows build. A Windows program
 on a terminal writes to a Windows console, which wine draws on the terminal
@@ -534,3 +538,27 @@ def describe_difference(what, expected, actual, encoding=ENCODING, stopped=False
     got = f"got {len(actual)} bytes" + (" before it was stopped" if stopped else "")
     return (f"{what} differs at byte {at} (expected {len(expected)} bytes, {got}):\n"
             f"  expected …{show(expected)!r}\n  actual   …{show(actual)!r}")
+
+
+def screen_text_of(path):
+    """A fixture as a screen in code page 866 shows it, for the tests of a
+    page that draws the console: standard output, the report pattern (its
+    placeholders as they stand) and each turn of the dialogue as text."""
+    fixture = Fixture(path)
+
+    def text(section):
+        return decode_layout(fixture.sections.get(section, "")).decode(ENCODING)
+
+    return {"stdout": text("stdout"), "stderr": text("stderr"), "status": fixture.status,
+            "dialogue": [{"kind": kind, "text": typed.decode(ENCODING)}
+                         for kind, typed in fixture.dialogue(ENCODING)]}
+
+
+if __name__ == "__main__":
+    import json
+    import sys
+
+    if len(sys.argv) < 3 or sys.argv[1] != "--screen-text":
+        sys.exit("usage: fixtures.py --screen-text FIXTURE...: each fixture as a screen shows "
+                 "it, a JSON list")
+    json.dump([screen_text_of(path) for path in sys.argv[2:]], sys.stdout, ensure_ascii=False)
