@@ -1,20 +1,16 @@
 # The Windows programs under wine (the presets windows-x86_64 and
 # windows-i686), whose emulator is tests/wine/wine.py BITS STATE: one prefix
 # for the build in STATE, started by the fixture wine, on a display of its own
-# where the window is tested (docs/windows.md).
+# where the window is tested (docs/windows.md). The same tests run through
+# qemu (the test preset windows-i686-qemu), whose environment gives them the
+# time and the repeats an emulator needs.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(machine i386)
-  # Under qemu a run may stall now and then (wine's, not the program's): it
-  # is given more time, and a run stopped at that time is repeated.
-  set(runner_options --timeout 60 --repeats 2)
   set(window_dpis 96)
-  set(start_timeout 3600)
 else()
   set(machine amd64)
-  set(runner_options)
   # The window and its font scale with the screen.
   set(window_dpis 96 120 192)
-  set(start_timeout 600)
 endif()
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine\\.py")
   message(FATAL_ERROR "the Windows tests run under tests/wine/wine.py; "
@@ -29,7 +25,7 @@ if(LABS_WINDOW)
 endif()
 add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start ${show})
 add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${start_timeout})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
 # The console programs' tests (tests/CMakeLists.txt) run in the prefix.
@@ -47,7 +43,7 @@ if(LABS_WINDOW AND e2e_windows_window)
       set(real $<TARGET_FILE:textops>)  # the real program beside the tested window
     endif()
     labs_e2e_test(window_${dpi}dpi window ${CMAKE_CURRENT_SOURCE_DIR}/window/wine_window.py
-                  --timeout 60 --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
+                  --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
     # One display, and the resolution is the prefix's.
     set_tests_properties(window_${dpi}dpi PROPERTIES FIXTURES_REQUIRED wine
                          RESOURCE_LOCK wine_display)
