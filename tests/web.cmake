@@ -11,6 +11,11 @@ labs_e2e_test(stream_faults streams ${e2e}/test_faults.py $<TARGET_FILE:maxfind>
 labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:maxfind>)
 labs_e2e_test(report_offset streams ${e2e}/test_report_offset.py $<TARGET_FILE:maxfind>)
 
+# The site's assembly (web/assemble_site.py) on small sources of its own,
+# with the Python that assembles the site.
+add_test(NAME site_assembly COMMAND ${LABS_SITE_PYTHON} ${PROJECT_SOURCE_DIR}/web/assemble_site_test.py)
+set_tests_properties(site_assembly PROPERTIES LABELS unit)
+
 # The site's archive, as a user receives it.
 labs_package_build(web_archive_build)
 labs_e2e_test(web_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_web_zip.py

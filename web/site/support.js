@@ -46,6 +46,15 @@
   // page's own scripts and the terminal widget do. Until the page's script
   // takes the Worker over (js/console_page.js), what it says is kept for it.
   var program = /(?:^|&)program=([a-z]+)(?:&|$)/.exec(location.search.slice(1));
+
+  // What each console program does ("name — what it does."), from the one
+  // table of descriptions, written here when the site is assembled: the
+  // console page, one file for every program, describes the one it runs.
+  var kDescriptions = {};
+  if (program !== null && Object.prototype.hasOwnProperty.call(kDescriptions, program[1])) {
+    var description = document.querySelector('meta[name=description]');
+    if (description !== null) description.setAttribute('content', kDescriptions[program[1]]);
+  }
   if (program !== null && /\/console\.html$/.test(location.pathname)) {
     try {
       var said = [];

@@ -13,7 +13,7 @@
 
 // Every file of the site with the first 16 hex digits of its SHA-256, and
 // the version hashed from them: written when the site is assembled
-// (cmake/web_site.cmake).
+// (web/assemble_site.py).
 const kSite = { version: 'unassembled', files: {} };
 
 const kCache = `labs-${kSite.version}`;
