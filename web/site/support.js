@@ -6,10 +6,11 @@
 // pages show the line in place of their programs.
 //
 // Where the pages work, on a console page it starts the program's Worker
-// at once (see below), and it registers the service worker that keeps the site
-// for use without a network (sw.js), once the page is ready: at the load
-// event on the index, at its program's first prompt (or the window laid
-// out) on a program page, whose bytes thus come first.
+// at once (see below), and it registers the service worker that keeps the
+// whole site for use without a network (sw.js), whichever page is the first,
+// once the page is ready: at the load event on the index, at its program's
+// first prompt (or the window laid out) on a program page, whose bytes thus
+// come first.
 (function () {
   // The smallest WebAssembly module: its header.
   function runsWebAssembly() {
@@ -77,7 +78,7 @@
   var kReadyMarks = ['labs-first-read', 'labs-window-ready'];
   var registered = false;
 
-  function keepOffline(wholeSite) {
+  function keepOffline() {
     if (registered) return;
     registered = true;
     navigator.serviceWorker.addEventListener('message', function (event) {
@@ -86,7 +87,7 @@
     navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (registration) {
-      if (wholeSite) registration.active.postMessage('keep the site');
+      registration.active.postMessage('keep the site');
     }).catch(function () {
       // The site works online as it did; a later visit tries again.
     });
@@ -94,16 +95,16 @@
 
   window.addEventListener('load', function () {
     if (document.querySelector('script[type=module]') === null) {
-      keepOffline(false);
+      keepOffline();
       return;
     }
     // A program that never gets ready (it failed) still leaves the site kept.
-    setTimeout(function () { keepOffline(true); }, 20000);
+    setTimeout(keepOffline, 20000);
     if (typeof PerformanceObserver !== 'function') return;
     new PerformanceObserver(function (list, observer) {
       if (list.getEntries().some(function (mark) { return kReadyMarks.indexOf(mark.name) >= 0; })) {
         observer.disconnect();
-        keepOffline(true);
+        keepOffline();
       }
     }).observe({ type: 'mark', buffered: true });
   });
