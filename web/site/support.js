@@ -55,6 +55,8 @@
   if (program !== null && Object.prototype.hasOwnProperty.call(kDescriptions, program[1])) {
     var description = document.querySelector('meta[name=description]');
     if (description !== null) description.setAttribute('content', kDescriptions[program[1]]);
+    // Its terminal's place is kept from the first paint on (site.css).
+    document.documentElement.className += ' known-program';
   }
   if (program !== null && /\/console\.html$/.test(location.pathname)) {
     try {
