@@ -6,6 +6,11 @@
 # Node, which takes a few tenths of a second to start, more on a busy machine.
 set(runner_options --timeout 60)
 
+# The site's assembly (web/assemble_site.py) on small sources of its own,
+# with the Python that assembles the site.
+add_test(NAME site_assembly COMMAND ${LABS_SITE_PYTHON} ${PROJECT_SOURCE_DIR}/web/assemble_site_test.py)
+set_tests_properties(site_assembly PROPERTIES LABELS unit)
+
 # The site's archive, as a user receives it.
 if(e2e_web_archive)
   labs_package_build(web_archive_build)
