@@ -2,7 +2,7 @@
 # loader, an ES module the page or the Node launcher calls; the site folder
 # that serves them with the page; its archive.
 #
-#   build/web/site/                 the whole site (web/console-module.md)
+#   build/web/site/                 the whole site (docs/console-module.md)
 #     <web/site/, its pages filled in>  the page's own files (web/assemble_site.py)
 #     <files named in web/vendor.txt, from web/node_modules>
 #     programs/<name>.js, .wasm     every program registered by labs_web_program
@@ -15,7 +15,7 @@
 add_compile_options(-fexceptions)
 add_link_options(
   -fexceptions
-  # The module is a factory (web/console-module.md), for the page and the
+  # The module is a factory (docs/console-module.md), for the page and the
   # Worker that runs its program. There is no build for Node: the launcher
   # loads this same module from its bytes (why: console/node_launcher.mjs).
   -sMODULARIZE -sEXPORT_ES6 -sENVIRONMENT=web,worker

@@ -1,6 +1,6 @@
 // The host in a web page or under Node (WebAssembly, Emscripten): the three
 // standard streams are functions the page or the launcher gives the module
-// (host_web.js; the contract is web/console-module.md). The bytes pass
+// (host_web.js; the contract is docs/console-module.md). The bytes pass
 // unchanged both ways: the page decodes code page 866 itself, and a
 // launcher's pipe or file takes the bytes as they are.
 #include "host.h"

@@ -1,6 +1,6 @@
 // The JavaScript side of the web host (host_web.cpp): the program's standard
 // streams are the functions the page or the Node launcher gives the module,
-// as web/console-module.md describes them (the module's contract).
+// as docs/console-module.md describes them (the module's contract).
 
 mergeInto(LibraryManager.library, {
   // The stream kinds of the interface by the numbers host_web.cpp's

@@ -4,7 +4,7 @@
 //   node console/node_launcher.mjs build/web/site/programs/maxfind.js
 //
 // The program's module (<name>.js, its <name>.wasm beside it) is given the
-// stream functions of web/console-module.md on file descriptors 0, 1 and 2;
+// stream functions of docs/console-module.md on file descriptors 0, 1 and 2;
 // a stream's kind is what the system says of the descriptor. The module does
 // the rest as it does in a page: the channels, the read-ahead of a file, the
 // failure report.

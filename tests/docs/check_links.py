@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks the links between the project's pages: every relative link and
-image in README.md and docs/*.md must name a file or folder that exists, and
-every #anchor a heading of the page it points into, as GitHub makes anchors
-of headings. Links to other sites (https:, mailto:) are not followed.
+image in README.md and in every page under docs/ must name a file or folder
+that exists, and every #anchor a heading of the page it points into, as
+GitHub makes anchors of headings. Links to other sites (https:, mailto:) are
+not followed. A Markdown page anywhere else (outside the build folders and
+node_modules) is a problem too: the reference stands under docs/.
 
     check_links.py [ROOT]      (the folder above tests/ unless given)
 
@@ -10,6 +12,7 @@ Prints one line per broken link (page:line: target: why) and exits with
 status 1 when there is any, 0 otherwise.
 """
 
+import os
 import re
 import sys
 import unicodedata
@@ -127,10 +130,32 @@ def broken_links(page, root):
     return problems
 
 
+# Folders that hold no page of the project: the build folders, the npm
+# packages, caches and hidden ones.
+NOT_PAGES = re.compile(r"^(build.*|node_modules|__pycache__|\..*)$")
+
+
+def project_pages(root):
+    """(the pages checked: the README and every Markdown page under docs/,
+    'path: why' for each Markdown page that stands elsewhere)."""
+    pages, elsewhere = [root / "README.md"], []
+    for folder, subfolders, files in os.walk(root):
+        subfolders[:] = sorted(name for name in subfolders if not NOT_PAGES.match(name))
+        for name in sorted(files):
+            path = Path(folder) / name
+            if path.suffix != ".md" or path == root / "README.md":
+                continue
+            if root / "docs" in path.parents:
+                pages.append(path)
+            else:
+                elsewhere.append(f"{path.relative_to(root)}: a page outside docs/")
+    return pages, elsewhere
+
+
 def main():
     root = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
-    pages = [root / "README.md", *sorted((root / "docs").glob("*.md"))]
-    problems = [p for page in pages if page.exists() for p in broken_links(page, root)]
+    pages, problems = project_pages(root)
+    problems += [p for page in pages if page.exists() for p in broken_links(page, root)]
     for problem in problems:
         print(problem)
     print(f"{len(pages)} pages, {len(problems)} broken links")

@@ -67,6 +67,21 @@ class Links(unittest.TestCase):
             "README.md:5: ../outside.md: outside the project",
         ])
 
+    def test_every_page_under_docs_is_checked_and_one_elsewhere_named(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            for path in ("README.md", "docs/a.md", "docs/part/b.md", "docs/man/c.1",
+                         "web/stray.md", "build/web/x.md", "web/node_modules/p/README.md",
+                         ".git/y.md", "build-old/z.md"):
+                (root / path).parent.mkdir(parents=True, exist_ok=True)
+                (root / path).write_text("# Page\n[gone](gone.md)\n", encoding="utf-8")
+            pages, elsewhere = check_links.project_pages(root)
+            self.assertEqual([page.relative_to(root).as_posix() for page in pages],
+                             ["README.md", "docs/a.md", "docs/part/b.md"])
+            self.assertEqual(elsewhere, ["web/stray.md: a page outside docs/"])
+            self.assertEqual(check_links.broken_links(root / "docs/part/b.md", root),
+                             ["docs/part/b.md:2: gone.md: no such file"])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -255,11 +255,16 @@ class OutputWatch:
         self.wrong_at = None  # when the first wrong byte arrived (time.monotonic)
 
     def add(self, chunk):
+        start = len(self.raw)
         self.raw += chunk
-        if self.wrong_at is None and chunk:
-            so_far = bytes(self.raw) if self.view is bytes else self.view(_whole(bytes(self.raw)))
-            if not self.expected.startswith(so_far):
-                self.wrong_at = time.monotonic()
+        if self.wrong_at is not None or not chunk:
+            return
+        if self.view is bytes:
+            right = self.expected[start:start + len(chunk)] == chunk
+        else:
+            right = self.expected.startswith(self.view(_whole(bytes(self.raw))))
+        if not right:
+            self.wrong_at = time.monotonic()
 
     def shown(self):
         return self.view(bytes(self.raw))
@@ -336,7 +341,6 @@ def _run(command, stdin, watch, out_file, limit):
     left_in = memoryview(stdin)
     os.set_blocking(p.stdin.fileno(), False)
     deadline = time.monotonic() + TIMEOUT
-    seen = None
     try:
         while sinks or p.poll() is None:
             if out_file:
@@ -371,10 +375,8 @@ def _run(command, stdin, watch, out_file, limit):
                     watch.add(chunk)
             return Run(bytes(watch.raw), bytes(err), p.returncode)
         if watch.wrong_at is not None:
-            seen = _stop(p)
-            return Run(bytes(watch.raw), bytes(err), None, stopped=seen)
-        seen = _stalled(p, (p.stdout, p.stderr))
-        raise NoEnd(command, seen)
+            return Run(bytes(watch.raw), bytes(err), None, stopped=_stop(p))
+        raise NoEnd(command, _stalled(p, (p.stdout, p.stderr)))
     finally:
         if p.poll() is None:
             p.kill()
