@@ -10,7 +10,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
 else()
   set(machine amd64)
   # The window and its font scale with the screen.
-  set(window_dpis 96 120 192)
+  set(window_dpis 96 120 144 192)
 endif()
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine\\.py")
   message(FATAL_ERROR "the Windows tests run under tests/wine/wine.py; "
