@@ -164,9 +164,13 @@ if(WIN32)
   labs_program_list(ru PROGRAM.exe LABS_README_PROGRAMS_RU)
   labs_program_list(en PROGRAM.exe LABS_README_PROGRAMS_EN)
   # Notepad of every Windows version reads UTF-8 correctly only with the byte
-  # order mark (which the file carries) and shows CR LF as line ends.
-  configure_file(${labs_packaging}/windows/readme.txt ${PROJECT_BINARY_DIR}/readme.txt
-                 @ONLY NEWLINE_STYLE CRLF)
+  # order mark (which the file carries) and shows CR LF as line ends, those
+  # of the lists too: configure_file's NEWLINE_STYLE leaves the line ends of
+  # what it puts in as they are, so the lists go in first.
+  file(READ ${labs_packaging}/windows/readme.txt readme)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${labs_packaging}/windows/readme.txt)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/readme.txt CONTENT "${readme}" NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/readme.txt DESTINATION .)
   configure_file(LICENSE ${PROJECT_BINARY_DIR}/license.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${PROJECT_BINARY_DIR}/license.txt DESTINATION .)

@@ -77,6 +77,7 @@ function(labs_web_site)
     COMMAND ${in_site} ${LABS_NODE} bench/web_first_prompt.mjs
     COMMAND ${in_site} ${LABS_NODE} bench/web_transfer.mjs
     COMMAND ${in_site} ${LABS_NODE} bench/web_paste.mjs
+    COMMAND ${in_site} ${LABS_NODE} bench/web_lighthouse.mjs
     DEPENDS site
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     USES_TERMINAL VERBATIM)

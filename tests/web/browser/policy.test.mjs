@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
-import { kSite, useBrowser } from './browser_fixture.mjs';
+import { kRoot, kSite, useBrowser } from './browser_fixture.mjs';
 
 const kPages = ['index.html', 'console.html', 'textops.html'];
 const kWait = { timeout: 20000 };
@@ -78,6 +78,10 @@ describe('the content security policy', () => {
       return found[1];
     });
     assert.equal(new Set(policies).size, 1, 'the pages differ');
+    // The one the project writes down, one directive a line.
+    const written = readFileSync(`${kRoot}/web/content-security-policy.txt`, 'utf8').split('\n')
+      .map((line) => line.replace(/#.*/, '').trim()).filter((line) => line !== '');
+    assert.deepEqual(policies[0].split('; '), written);
     const directives = new Map(policies[0].split(';').map((item) => {
       const [name, ...sources] = item.trim().split(/\s+/);
       return [name, sources];
