@@ -117,9 +117,10 @@ std::string FieldAnnouncement(std::string_view caption, std::string_view text) {
 
 std::string ButtonDescription(const FormDescription& form, const ControlDescription& button) {
   const ControlDescription* frame = FindControl(form, button.parent);
-  const bool shared = std::any_of(form.controls.begin(), form.controls.end(), [&](const auto& other) {
+  const auto sameCaption = [&](const ControlDescription& other) {
     return &other != &button && other.kind == ControlKind::Button && other.caption == button.caption;
-  });
+  };
+  const bool shared = std::any_of(form.controls.begin(), form.controls.end(), sameCaption);
   if (frame == nullptr || !shared) return {};
   return std::string(kField) + std::string(frame->caption) + std::string(kClosingQuote);
 }

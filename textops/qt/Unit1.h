@@ -33,7 +33,8 @@ class TForm1 : public QWidget {
 
   // The click handlers by the form description's names; Sender is the button
   // that was clicked. Each runs form_logic.h's handler of the same name on
-  // Edit1 and Edit2, which is what a click on the button runs.
+  // Edit1 and Edit2, which is what a click on the button runs; the click then
+  // tells a screen reader the field it set (screen_reader.h).
   void Button1Click(QObject* Sender);
   void Button2Click(QObject* Sender);
   void Button3Click(QObject* Sender);

@@ -92,11 +92,15 @@ class FormAccessible final : public QAccessibleWidget {
 
   int childCount() const override { return Controls() + (Line() != nullptr ? 1 : 0); }
   QAccessibleInterface* child(int index) const override {
-    if (index == Controls() && Line() != nullptr) return QAccessible::queryAccessibleInterface(Line());
+    if (index == Controls() && Line() != nullptr) {
+      return QAccessible::queryAccessibleInterface(Line());
+    }
     return QAccessibleWidget::child(index);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
-    if (child != nullptr && child->object() != nullptr && child->object() == Line()) return Controls();
+    if (child != nullptr && child->object() != nullptr && child->object() == Line()) {
+      return Controls();
+    }
     return QAccessibleWidget::indexOfChild(child);
   }
 
@@ -116,8 +120,8 @@ QAccessibleInterface* CreateFormAccessible(QWidget* form) { return new FormAcces
 
 void AddStatusLine(QWidget* form) {
   auto* line = new StatusLine(form);
-  // The objects are no widgets, which Qt's factories would know; the cache
-  // deletes each interface with its object.
+  // Qt's own factories make interfaces for widgets alone: these two are
+  // registered by hand, and Qt's cache deletes each with its object.
   QAccessible::registerAccessibleInterface(new StatusLineAccessible(line));
   QAccessible::registerAccessibleInterface(new NoticeAccessible(line->notice));
 }
