@@ -67,6 +67,13 @@ const states = [
     ready: (page) => page.waitForSelector('#status:has-text("Нет такой программы")', kWait) },
   { name: 'textops ready', path: 'textops.html',
     ready: (page) => page.waitForSelector('body[data-ready]', kWait) },
+  { name: 'textops with a result said', path: 'textops.html',
+    ready: async (page) => {
+      await page.waitForSelector('body[data-ready]', kWait);
+      await page.keyboard.type('мама');
+      await page.click('#Button2');
+      await page.waitForSelector('#announcement > p', kWait);
+    } },
   { name: 'textops with its error box open', path: 'textops.html',
     ready: async (page) => {
       await page.waitForSelector('body[data-ready]', kWait);
