@@ -220,3 +220,129 @@ describe('text without keys arrives as typed lines', () => {
     await page.closeAll();
   });
 });
+
+// Every text the status line takes, in order, from the page's start on.
+const recordStatus = (page) => page.addInitScript(() => {
+  globalThis.labsSaid = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const status = document.getElementById('status');
+    new MutationObserver(() => globalThis.labsSaid.push(status.textContent))
+      .observe(status, { childList: true, characterData: true, subtree: true });
+  });
+});
+const saidOf = (page) => page.evaluate(() => globalThis.labsSaid);
+
+describe('the status line says whose turn it is', () => {
+  test('waiting for input, working once a computation lasts, how the program ended; politely', async () => {
+    const page = await openPage(shared, 'console.html?program=selsort', { before: recordStatus });
+    const status = page.locator('#status');
+    assert.equal(await status.getAttribute('role'), 'status', 'a status region is polite by its role');
+    assert.equal(await status.getAttribute('aria-live'), null);
+    await waitForStatus(page, 'Программа selsort ждёт ввода.');
+    // A quick step between two prompts changes nothing: nothing to hear.
+    await page.keyboard.type('40000');
+    await page.keyboard.press('Enter');
+    await waitForLine(page, 'Введите 40000 элементов');
+    assert.deepEqual(await saidOf(page), ['Программа selsort ждёт ввода.']);
+    // A sort of some seconds: working, then waiting again at the closing pause.
+    const values = Array.from({ length: 40000 }, (_, i) => 40000 - i).join(' ');
+    await page.keyboard.insertText(`${values}\n`);
+    await waitForStatus(page, 'Программа selsort работает…');
+    await waitForStatus(page, 'Программа selsort ждёт ввода.', { timeout: 60000 });
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'ended');
+    assert.deepEqual(await saidOf(page), ['Программа selsort ждёт ввода.', 'Программа selsort работает…',
+      'Программа selsort ждёт ввода.', 'Программа selsort завершилась с кодом 0.']);
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+});
+
+describe('the log reads like the console', () => {
+  test('the banner, each prompt and each answer entries of their own, each answer once, before what follows it', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    await page.keyboard.type('2');
+    await page.keyboard.press('Enter');
+    await waitForLine(page, 'Введите 2 элементов');
+    await waitForState(page, 'reading');
+    await page.keyboard.type('5 9');
+    await page.keyboard.press('Enter');
+    await waitForLine(page, 'Индекс максимального элемента =2');
+    const entries = await logOf(page);
+    assert.deepEqual(entries.slice(0, 5), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
+      'Введите количество элементов n=', '2', 'Введите 2 элементов массива', '5 9'], entries.join('|'));
+    assert.equal(entries.at(-1), 'Индекс максимального элемента =2', 'the last line before the pause alone');
+    assert.equal(entries.slice(5, -1).join('\n').replace(/^\n+/, ''),
+      'Исходный массив:\n5 9 \n\nМаксимальный элемент массива =9');
+    await page.keyboard.press('Enter');
+    await waitForState(page, 'ended');
+    assert.deepEqual(await logOf(page), entries, 'an empty answer and the end add nothing');
+    await page.closeAll();
+  });
+
+  test('lines typed ahead: each logged once, in the order typed, where the program reads it', async () => {
+    const page = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(page, 'reading');
+    await page.keyboard.insertText('3\n4\n8\n6\n');
+    await waitForLine(page, 'Индекс максимального элемента =2');
+    const logged = (await logOf(page)).join('\n');
+    assert.equal(logged, 'Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.\nВведите количество элементов n=\n3\n' +
+      'Введите 3 элементов массива\n4\n8\n6\n\nИсходный массив:\n4 8 6 \n\nМаксимальный элемент массива =8\n' +
+      'Индекс максимального элемента =2');
+    await page.closeAll();
+  });
+});
+
+describe('a program that cannot be loaded', () => {
+  // Each: a file of the page refused, and the reason the page gives.
+  const kFailures = [
+    { file: 'programs/maxfind.wasm', answer: (route) => route.abort('internetdisconnected'),
+      reason: 'файл programs/maxfind.wasm не получен (нет связи с сервером)' },
+    { file: 'programs/maxfind.wasm', answer: (route) => route.fulfill({ status: 404, body: '' }),
+      reason: 'файл programs/maxfind.wasm не получен (сервер ответил 404)' },
+    { file: 'programs/maxfind.js', answer: (route) => route.abort('internetdisconnected'),
+      reason: 'файл programs/maxfind.js не получен (нет связи с сервером или файла нет на нём)' },
+    { file: 'xterm/xterm.mjs', answer: (route) => route.abort('internetdisconnected'),
+      reason: 'файл xterm/xterm.mjs не получен (нет связи с сервером или файла нет на нём)' },
+  ];
+  for (const { file, answer, reason } of kFailures) {
+    test(`${file} refused (${reason.replace(/.*\(/, '').replace(')', '')}): said within seconds, with what to do`, async () => {
+      const page = await openPage(shared, 'console.html?program=maxfind', {
+        before: (p, context) => context.route(`**/${file}`, answer),
+      });
+      const started = Date.now();
+      await waitForState(page, 'failed', { timeout: 3000 });
+      assert.equal(await page.textContent('#status'), `Программа maxfind не загрузилась: ${reason}. ` +
+        'Проверьте соединение с сервером и обновите страницу (F5).');
+      assert.ok(Date.now() - started < 3000);
+      assert.equal(await page.isVisible('#stop'), false);
+      assert.deepEqual(page.errors, []);
+      await page.closeAll();
+    });
+  }
+});
+
+describe('the controls where they mean something', () => {
+  test('on a phone Stop names no key; with a keyboard it names Ctrl+C', async () => {
+    const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+    for (const [options, label] of [[phone, 'Остановить'], [{}, 'Остановить (Ctrl+C)']]) {
+      const page = await openPage(shared, 'console.html?program=maxfind', { context: options });
+      await waitForState(page, 'reading');
+      assert.equal(await page.textContent('#stop'), label);
+      await page.closeAll();
+    }
+  });
+
+  test('an unknown program\'s page offers nothing to copy', async () => {
+    const page = await openPage(shared, 'console.html?program=nosuch');
+    await page.waitForSelector('#status:has-text("Нет такой программы")', kWait);
+    assert.equal(await page.isVisible('#copy-run'), false);
+    assert.equal(await page.isVisible('#stop'), false);
+    const known = await openPage(shared, 'console.html?program=maxfind');
+    await waitForState(known, 'reading');
+    assert.equal(await known.isVisible('#copy-run'), true);
+    await page.closeAll();
+    await known.closeAll();
+  });
+});
