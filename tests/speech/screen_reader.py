@@ -369,3 +369,37 @@ def stop_session(desk):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+
+SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "serve-site")
+CHROMIUM = os.environ.get("LABS_CHROMIUM", "/usr/bin/chromium")
+
+
+def serve_site(desk, site):
+    """The built site served on 127.0.0.1 at a free port; returns its address."""
+    log = open(os.path.join(desk.artefacts, "site.log"), "ab")
+    server = subprocess.Popen([sys.executable, SERVE_SITE, "--port", "0", site],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
+    log.close()
+    desk.processes.append(("site", server))
+    address = server.stdout.readline().decode().strip()
+    check(address.startswith("http://127.0.0.1:"), "scripts/serve-site gave no address (site.log)")
+    return address
+
+
+def open_chromium(desk, url):
+    """Debian's Chromium on the display, as a person starts it (not headless),
+    with its accessibility tree always built; returns its window."""
+    profile = os.path.join(desk.root, "chromium")
+    command = [CHROMIUM, "--user-data-dir=" + profile, "--force-renderer-accessibility",
+               "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", "--no-first-run", "--no-default-browser-check",
+               "--password-store=basic", "--window-position=0,0", "--window-size=1024,768"]
+    # Chromium's sandbox refuses to start as root.
+    if os.getuid() == 0:
+        command.append("--no-sandbox")
+    browser = desk.start("chromium", command + [url])
+    return wait_for("Chromium's window", lambda: browser.poll() is None and desk.x(
+        "xdotool", "search", "--onlyvisible", "--class", "chromium", allow_failure=True).split(),
+        START_PATIENCE)[-1]
