@@ -279,29 +279,29 @@ def count(said, phrase):
 def desktop(artefacts, screen="1024x768x24"):
     """The frame of a walk: the private display, session bus, speech-dispatcher
     and Orca, started in that order; Orca is up once it has said that it is.
-    A Failure in the body ends the walk as failed, with what Orca said and
-    the logs named."""
+    At the end the transcript and the record are left in artefacts, and the
+    session's programs are stopped before their display. A Failure in the
+    body ends the walk as failed, with what Orca said and the logs named."""
     os.makedirs(artefacts, exist_ok=True)
     root = tempfile.mkdtemp(prefix="labs-speech-")
-    xvfb_log = open(os.path.join(artefacts, "xvfb.log"), "w")
     current = None
     try:
-        with xdisplay.private_display(xvfb_log, screen=screen) as display:
-            env = session_environment(root, display)
-            current = Desktop(root, artefacts, display, env)
-            start_session(current)
-            yield current
+        with open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
+                xdisplay.private_display(xvfb_log, screen=screen) as display:
+            current = Desktop(root, artefacts, display, session_environment(root, display))
+            try:
+                start_session(current)
+                yield current
+            finally:
+                current.write_transcript(os.path.join(artefacts, "transcript.md"))
+                stop_session(current)
+                if os.path.exists(current.speech.path):
+                    shutil.copy(current.speech.path, os.path.join(artefacts, "speech.txt"))
     except Failure as failure:
         said = current.speech.all() if current else []
         sys.stderr.write("Orca said, in all:\n%s\n" % "\n".join("  " + line for line in said))
         sys.exit("FAILED: %s; logs in %s" % (failure, artefacts))
     finally:
-        if current:
-            current.write_transcript(os.path.join(artefacts, "transcript.md"))
-            stop_session(current)
-            shutil.copy(current.speech.path, os.path.join(artefacts, "speech.txt")) \
-                if os.path.exists(current.speech.path) else None
-        xvfb_log.close()
         shutil.rmtree(root, ignore_errors=True)
 
 
