@@ -91,18 +91,36 @@ function(labs_console_programs dialogues)
   endforeach()
 endfunction()
 
-# What each program does, in Russian: the description its Windows version
-# resource gives (Explorer's Properties > Details), as the archive's readme
-# says it.
-set(LABS_DESCRIPTION_textops
-    "Окно «Лабораторная 8»: удаляет из строки текста гласные или повторяющиеся слова, собирает из неё числа")
-set(LABS_DESCRIPTION_matvec "Умножает матрицу A (n × m) на вектор-столбец B (m элементов)")
-set(LABS_DESCRIPTION_rowmirror
-    "Показывает для каждой строки матрицы, читается ли она одинаково с обоих концов")
-set(LABS_DESCRIPTION_maxfind "Находит наибольший элемент массива и его номер, считая от 1")
-set(LABS_DESCRIPTION_selsort "Сортирует массив по возрастанию методом выбора")
-set(LABS_DESCRIPTION_rangecut "Удаляет элементы, значения которых лежат в [1,10] или [20,30]")
-set(LABS_DESCRIPTION_perfects "Собирает совершенные числа массива")
+# What each program does, in Russian and in English, one line each:
+# packaging/descriptions.json, the one table that the version resources, the
+# Windows archive's readme, the Debian package's description and the site's
+# pages (web/assemble_site.py) take it from.
+set(LABS_DESCRIPTIONS_FILE ${PROJECT_SOURCE_DIR}/packaging/descriptions.json)
+file(READ ${LABS_DESCRIPTIONS_FILE} LABS_DESCRIPTIONS)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${LABS_DESCRIPTIONS_FILE})
+string(JSON LABS_DESCRIBED LENGTH "${LABS_DESCRIPTIONS}")
+
+# labs_description(<index> <field> <variable>): a field (program, ru, en) of
+# the table's row <index>, counted from 0.
+function(labs_description index field variable)
+  string(JSON text GET "${LABS_DESCRIPTIONS}" ${index} ${field})
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# labs_description_of(<program> <ru|en> <variable>): what the program does.
+function(labs_description_of program language variable)
+  math(EXPR last "${LABS_DESCRIBED} - 1")
+  foreach(index RANGE ${last})
+    labs_description(${index} program name)
+    if(name STREQUAL program)
+      labs_description(${index} ${language} text)
+      set(${variable} "${text}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${LABS_DESCRIPTIONS_FILE}: nothing says what ${program} does")
+endfunction()
 
 # labs_windows_resources(<target> [PROGRAM <name>] [ICON <file.ico>]
 #                        [MANIFEST <file>]): on Windows, the version
@@ -117,7 +135,9 @@ function(labs_windows_resources target)
   if(ARG_PROGRAM)
     set(LABS_RC_PROGRAM ${ARG_PROGRAM})
   endif()
-  set(LABS_RC_DESCRIPTION "${LABS_DESCRIPTION_${LABS_RC_PROGRAM}}")
+  labs_description_of(${LABS_RC_PROGRAM} ru LABS_RC_DESCRIPTION)
+  # A quote inside a resource script's string is doubled.
+  string(REPLACE "\"" "\"\"" LABS_RC_DESCRIPTION "${LABS_RC_DESCRIPTION}")
   set(LABS_RC_EXTRA "")
   if(ARG_ICON)
     string(APPEND LABS_RC_EXTRA "1 ICON \"${ARG_ICON}\"\n")

@@ -85,7 +85,84 @@ function(labs_install_program target)
   endforeach()
 endfunction()
 
+# labs_text_width(<text> <variable>): the letters of a UTF-8 text, the
+# number of columns it takes (string(LENGTH) counts bytes; the bytes 0x80 to
+# 0xBF only continue a letter).
+function(labs_text_width text variable)
+  string(ASCII 128 first)
+  string(ASCII 191 last)
+  string(REGEX REPLACE "[${first}-${last}]" "" letters "${text}")
+  string(LENGTH "${letters}" width)
+  set(${variable} ${width} PARENT_SCOPE)
+endfunction()
+
+# labs_wrap(<lead> <text> <variable>): the text after the lead, in lines of
+# at most 79 columns broken at blanks, every line after the first indented
+# as deep as the lead is wide (an ASCII lead).
+function(labs_wrap lead text variable)
+  string(LENGTH "${lead}" indent)
+  string(REPEAT " " ${indent} blanks)
+  set(lines "")
+  set(line "${lead}")
+  set(words 0)
+  while(NOT text STREQUAL "")
+    string(FIND "${text}" " " space)
+    if(space EQUAL -1)
+      set(word "${text}")
+      set(text "")
+    else()
+      string(SUBSTRING "${text}" 0 ${space} word)
+      math(EXPR space "${space} + 1")
+      string(SUBSTRING "${text}" ${space} -1 text)
+    endif()
+    labs_text_width("${line} ${word}" width)
+    if(words EQUAL 0)
+      string(APPEND line "${word}")
+    elseif(width GREATER 79)
+      string(APPEND lines "${line}\n")
+      set(line "${blanks}${word}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+    math(EXPR words "${words} + 1")
+  endwhile()
+  set(${variable} "${lines}${line}" PARENT_SCOPE)
+endfunction()
+
+# labs_program_list(<ru|en> <lead format> <variable>): every program of the
+# description table, a wrapped entry each: the lead (PROGRAM in the format
+# replaced by the program's name, padded to the widest lead) and what it
+# does, in the table's order.
+function(labs_program_list language format variable)
+  set(list "")
+  math(EXPR last "${LABS_DESCRIBED} - 1")
+  set(widest 0)
+  foreach(index RANGE ${last})
+    labs_description(${index} program name)
+    string(REPLACE PROGRAM ${name} lead "${format}")
+    string(LENGTH "${lead}" width)
+    if(width GREATER widest)
+      set(widest ${width})
+    endif()
+  endforeach()
+  foreach(index RANGE ${last})
+    labs_description(${index} program name)
+    labs_description(${index} ${language} text)
+    string(REPLACE PROGRAM ${name} lead "${format}")
+    string(LENGTH "${lead}" width)
+    math(EXPR padding "${widest} - ${width} + 2")
+    string(REPEAT " " ${padding} blanks)
+    labs_wrap("${lead}${blanks}" "${text}." entry)
+    string(APPEND list "${entry}\n")
+  endforeach()
+  string(REGEX REPLACE "\n$" "" list "${list}")
+  set(${variable} "${list}" PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
+  # The readme's list of the programs, from the description table.
+  labs_program_list(ru PROGRAM.exe LABS_README_PROGRAMS_RU)
+  labs_program_list(en PROGRAM.exe LABS_README_PROGRAMS_EN)
   # Notepad of every Windows version reads UTF-8 correctly only with the byte
   # order mark (which the file carries) and shows CR LF as line ends.
   configure_file(${labs_packaging}/windows/readme.txt ${PROJECT_BINARY_DIR}/readme.txt
@@ -121,18 +198,17 @@ endif()
 set(CPACK_PACKAGE_NAME labs)
 set(CPACK_PACKAGE_VENDOR "Labs maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seven small exercise programs with Russian dialogues")
-# Lines of the long description stay within the 80 columns of a terminal.
+# Lines of the long description stay within the 80 columns of a terminal;
+# the programs' lines, from the description table, begin with a blank, so
+# that a package manager shows them as they stand (and a line end follows
+# the last, which CPack would strip of its blanks).
+labs_program_list(en " PROGRAM" labs_program_lines)
 set(CPACK_PACKAGE_DESCRIPTION
-    "textops is a window that removes the lower-case Russian vowels from a
-line of text, lists its words without their repetitions, or collects the
-numbers written in it.
+    "A window and six console programs, each of the six holding one
+question-and-answer dialogue in Russian:
 
-Six console programs each hold one question-and-answer dialogue in Russian:
-matvec multiplies a matrix by a column vector, rowmirror shows which rows of
-a matrix read the same from both ends, maxfind finds the largest element of
-an array, selsort sorts an array by selection, rangecut deletes the elements
-whose values lie in [1,10] or [20,30], and perfects collects the perfect
-numbers of an array.")
+${labs_program_lines}
+")
 # Stripped as Debian's dh_strip does: no symbols, and neither the compilers'
 # version strings (.comment) nor the old .note section, which nothing reads.
 set(CPACK_STRIP_FILES OFF)

@@ -3,7 +3,7 @@
 # that serves them with the page; its archive.
 #
 #   build/web/site/                 the whole site (web/console-module.md)
-#     <web/site/ as it is>          the page's own files
+#     <web/site/, its pages filled in>  the page's own files (web/assemble_site.py)
 #     <files named in web/vendor.txt, from web/node_modules>
 #     programs/<name>.js, .wasm     every program registered by labs_web_program
 #
@@ -29,6 +29,9 @@ set(LABS_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 # The Node of the build machine, outside the toolchain's root: the pages'
 # tests and the figures run on it.
 find_program(LABS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+# The Python that assembles the site: Debian's own first, which has Debian's
+# fontTools (scripts/deps web-site).
+find_program(LABS_SITE_PYTHON python3 HINTS /usr/bin REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 
 # labs_web_program(<target> <name>): the target's module goes into the site
 # as programs/<name>.js + .wasm, its factory named <name>.
@@ -45,16 +48,20 @@ function(labs_web_site)
   foreach(target ${programs})
     list(APPEND files $<TARGET_FILE:${target}>)
   endforeach()
-  # One argument however many programs: a list would be split into several.
-  list(JOIN files "|" files)
-  # The site is assembled anew at every build: a copy of a few hundred
-  # kilobytes, and no stale file of a removed page stays behind.
-  add_custom_target(site ALL
-    COMMAND ${CMAKE_COMMAND} -DSITE=${LABS_SITE_DIR} -DWEB=${PROJECT_SOURCE_DIR}/web
-                             "-DPROGRAMS=${files}" -P ${PROJECT_SOURCE_DIR}/cmake/web_site.cmake
+  # The site is assembled anew whenever a file it is made of changes (the
+  # script names them all in its depfile, the folders of web/site among
+  # them, so that a file added or removed counts too), and only then: a
+  # test that builds the package leaves the site that other tests read
+  # as it is.
+  set(stamp ${PROJECT_BINARY_DIR}/site.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${LABS_SITE_PYTHON} ${PROJECT_SOURCE_DIR}/web/assemble_site.py ${LABS_SITE_DIR}
+            --source ${PROJECT_SOURCE_DIR} --stamp ${stamp} --depfile ${stamp}.d ${files}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/assemble_site.py ${programs}
+    DEPFILE ${stamp}.d
     COMMENT "Assembling the site in ${LABS_SITE_DIR}"
     VERBATIM)
-  add_dependencies(site ${programs})
+  add_custom_target(site ALL DEPENDS ${stamp})
 
   # The web edition's figures, printed, never judged (docs/web.md); run by
   # hand on a quiet machine, for they time a browser. They need the pages'

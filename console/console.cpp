@@ -209,12 +209,12 @@ inline void Check(Channels& c) {
 std::string IoMessage(IoCode io) {
   if (!io.hostNumber) {
     switch (io.code) {
-      case 2: return "File not found";
-      case 3: return "Invalid filename";
-      case 4: return "Too many open files";
-      case 5: return "File access denied";
+      case kFileNotFound.code: return "File not found";
+      case kInvalidFilename.code: return "Invalid filename";
+      case kTooManyOpenFiles.code: return "Too many open files";
+      case kAccessDenied.code: return "File access denied";
       case 100: return "Read beyond end of file";
-      case 101: return "Disk full";
+      case kDiskFull.code: return "Disk full";
       case 106: return "Invalid numeric input";
     }
   }

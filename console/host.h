@@ -15,12 +15,19 @@ namespace console {
 enum class StreamKind { Terminal, File, Pipe, Unknown };
 
 // An error the host reports for a refused request, already in the codes of
-// the failure report: either a code with a message of its own (5, 101, ...)
+// the failure report: either a code with a message of its own (those below, ...)
 // or the host's own error number, reported as "I/O error <n>".
 struct IoCode {
   int code = 0;
   bool hostNumber = false;
 };
+
+// The codes with a message of their own that a refusal of the system takes.
+inline constexpr IoCode kFileNotFound{2, false};
+inline constexpr IoCode kInvalidFilename{3, false};
+inline constexpr IoCode kTooManyOpenFiles{4, false};
+inline constexpr IoCode kAccessDenied{5, false};
+inline constexpr IoCode kDiskFull{101, false};
 
 class Host {
  public:

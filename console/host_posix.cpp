@@ -11,30 +11,20 @@
 #include <climits>
 #include <memory>
 
+#include "linux_errno.h"
 #include "read_ahead.h"
 #include "terminal_text.h"
 
 namespace console {
 namespace {
 
-// The system's error numbers in the codes of the failure report: those whose
-// meaning matches a code with a message of its own take that code; all others
-// are reported by their own number.
-IoCode FromErrno(int number) {
-  switch (number) {
-    case ENOSPC:
-    case EDQUOT:
-      return {101, false};
-    case EACCES:
-    case EPERM:
-      return {5, false};
-    case EMFILE:
-    case ENFILE:
-      return {4, false};
-    default:
-      return {number, true};
-  }
-}
+// The system's error numbers are the ones linux_errno.h maps; a system that
+// numbers them otherwise needs a table of its own.
+static_assert(EPERM == linux_errno::kEPERM && EACCES == linux_errno::kEACCES &&
+              ENFILE == linux_errno::kENFILE && EMFILE == linux_errno::kEMFILE &&
+              ENOSPC == linux_errno::kENOSPC && EDQUOT == linux_errno::kEDQUOT);
+
+IoCode FromErrno(int number) { return linux_errno::ReportCode(number); }
 
 // A standard stream left in non-blocking mode by another program sharing it
 // answers EAGAIN; waiting until it is ready keeps the dialogue's semantics.

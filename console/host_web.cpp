@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "linux_errno.h"
 #include "read_ahead.h"
 
 extern "C" {
@@ -42,38 +43,11 @@ enum WebStreamKind : int {
   kClosed = 4,  // not there at all
 };
 
-// Linux's error numbers. The refusals that reach the module are Node's
-// error.errno, which is the number of the system the launcher runs on; the
-// launcher runs on Linux, and a refusal must be reported as the native
-// program reports it there. <cerrno> cannot name them: Emscripten numbers
-// its errors its own way (its ENOSPC is WASI's 51, not Linux's 28).
-namespace linux_errno {
-constexpr int kEPERM = 1;
-constexpr int kEACCES = 13;
-constexpr int kENFILE = 23;
-constexpr int kEMFILE = 24;
-constexpr int kENOSPC = 28;
-constexpr int kEDQUOT = 122;
-}  // namespace linux_errno
-
-// A refusal's error number in the codes of the failure report, as the POSIX
-// host reads it; a refusal without a number (a page's) is an access denied.
+// A refusal's error number in the codes of the failure report, as the native
+// program on Linux reports it (linux_errno.h); a refusal without a number (a
+// page's) is an access denied.
 IoCode FromSystem(int number) {
-  using namespace linux_errno;
-  switch (number) {
-    case 0:
-    case kEPERM:
-    case kEACCES:
-      return {5, false};
-    case kENOSPC:
-    case kEDQUOT:
-      return {101, false};
-    case kENFILE:
-    case kEMFILE:
-      return {4, false};
-    default:
-      return {number, true};
-  }
+  return number == 0 ? kAccessDenied : linux_errno::ReportCode(number);
 }
 
 // One plain read of standard input: it moves the file's offset on.

@@ -60,16 +60,30 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  labs_write__deps: ['$labsErrorNumber'],
+  labs_write__deps: ['$Asyncify', '$labsErrorNumber'],
   labs_write: function(fd, buffer, size, error) {
+    // The program goes on from a write that waited: the import is called
+    // again as its stack is rewound, and gives what the wait ended with.
+    if (Asyncify.state === Asyncify.State.Rewinding) return Asyncify.handleSleep(null);
+    var answer;
     try {
       // A view, not a copy: a copy of every write-out costs a long output
       // (10^6 numbers) a quarter of its time in allocation and collection.
-      Module['labsWrite'](fd, HEAPU8.subarray(buffer, buffer + size));
+      answer = Module['labsWrite'](fd, HEAPU8.subarray(buffer, buffer + size));
     } catch (e) {
       return labsErrorNumber(e, error);
     }
-    return size;
+    if (!answer || typeof answer.then !== 'function') return size;
+    // As a read does, a write waits when the answer is a promise: a page
+    // holds the program back so while it has not yet shown what came
+    // before, as a full pipe holds a writer. The bytes were taken already.
+    return Asyncify.handleSleep(function(wakeUp) {
+      answer.then(function() {
+        wakeUp(size);
+      }, function(reason) {
+        wakeUp(labsErrorNumber(reason, error));
+      });
+    });
   },
 
   labs_stream_kind__deps: ['$labsStreamKinds'],

@@ -22,17 +22,17 @@ namespace {
 IoCode FromLastError(DWORD number) {
   switch (number) {
     case ERROR_FILE_NOT_FOUND:
-      return {2, false};
+      return kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-      return {3, false};
+      return kInvalidFilename;
     case ERROR_TOO_MANY_OPEN_FILES:
-      return {4, false};
+      return kTooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
-      return {5, false};
+      return kAccessDenied;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-      return {101, false};
+      return kDiskFull;
     default:
       return {static_cast<int>(number), true};
   }

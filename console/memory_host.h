@@ -26,9 +26,9 @@ class MemoryHost final : public Host {
   // the write that would take the output past writeLimit bytes, and every
   // write after it, is refused with writeError, as by a device that stays full.
   int failingRead = -1;
-  IoCode readError{5, false};
+  IoCode readError = kAccessDenied;
   std::size_t writeLimit = static_cast<std::size_t>(-1);
-  IoCode writeError{101, false};
+  IoCode writeError = kDiskFull;
   IoCode closeError{};
   std::string programName = "program.exe";
 

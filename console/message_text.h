@@ -20,13 +20,15 @@ struct Win1251Text {
 
 namespace detail {
 
-// The Windows-1251 byte of a code point: the letters А to я, Ё, ё and №.
+// The Windows-1251 byte of a code point: the letters А to я, Ё, ё, № and the
+// quotation marks « ».
 consteval char Win1251Byte(char32_t code) {
   if (code < 0x80) return static_cast<char>(code);
   if (code >= 0x410 && code <= 0x44F) return static_cast<char>(code - 0x410 + 0xC0);
   if (code == 0x401) return static_cast<char>(0xA8);
   if (code == 0x451) return static_cast<char>(0xB8);
   if (code == 0x2116) return static_cast<char>(0xB9);
+  if (code == 0xAB || code == 0xBB) return static_cast<char>(code);  // « and »
   throw "character outside the message alphabet";
 }
 

@@ -2,26 +2,31 @@
 # launcher, the site's archive, and the pages' tests (docs/web.md). The
 # pages' libraries come from web/node_modules (npm ci, as scripts/test runs it).
 
-# Node takes a few tenths of a second to start, more on a busy machine.
-foreach(program ${LABS_PROGRAMS})
-  labs_e2e_test(dialogue_${program} fixtures ${e2e}/run_fixtures.py --timeout 60
-                $<TARGET_FILE:${program}> ${fixtures}/${program})
-endforeach()
-labs_e2e_test(stream_faults streams ${e2e}/test_faults.py $<TARGET_FILE:maxfind>)
-labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:maxfind>)
-labs_e2e_test(report_offset streams ${e2e}/test_report_offset.py $<TARGET_FILE:maxfind>)
+# The console programs' tests (tests/CMakeLists.txt) start them through
+# Node, which takes a few tenths of a second to start, more on a busy machine.
+set(runner_options --timeout 60)
+
+# The site's assembly (web/assemble_site.py) on small sources of its own,
+# with the Python that assembles the site.
+add_test(NAME site_assembly COMMAND ${LABS_SITE_PYTHON} ${PROJECT_SOURCE_DIR}/web/assemble_site_test.py)
+set_tests_properties(site_assembly PROPERTIES LABELS unit)
 
 # The site's archive, as a user receives it.
-labs_package_build(web_archive_build)
-labs_e2e_test(web_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_web_zip.py
-              ${PROJECT_BINARY_DIR}/labs-${PROJECT_VERSION}-web.zip ${LABS_SITE_DIR}
-              ${PROJECT_VERSION} ${LABS_PROGRAMS})
-set_tests_properties(web_archive PROPERTIES FIXTURES_REQUIRED web_archive_build)
+if(e2e_web_archive)
+  labs_package_build(web_archive_build)
+  labs_e2e_test(web_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_web_zip.py
+                ${PROJECT_BINARY_DIR}/labs-${PROJECT_VERSION}-web.zip ${LABS_SITE_DIR}
+                ${PROJECT_VERSION} ${LABS_PROGRAMS})
+  set_tests_properties(web_archive PROPERTIES FIXTURES_REQUIRED web_archive_build)
+endif()
 
 # Every page test under tests/web (the modules under Node, the built site in
 # headless Chromium), each file a test; a new file is found at the next
 # configure.
-file(GLOB_RECURSE page_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.test.mjs)
+set(page_tests)
+if(e2e_web_pages)
+  file(GLOB_RECURSE page_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.test.mjs)
+endif()
 foreach(file ${page_tests})
   file(RELATIVE_PATH name ${CMAKE_CURRENT_SOURCE_DIR}/web ${file})
   string(REGEX REPLACE "\\.test\\.mjs$" "" name "${name}")
@@ -29,7 +34,7 @@ foreach(file ${page_tests})
   add_test(NAME pages_${name} COMMAND ${LABS_NODE} --test ${file}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(pages_${name} PROPERTIES LABELS pages
-    ENVIRONMENT "LABS_WEB_SITE=${LABS_SITE_DIR};LABS_WEB_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots")
+    ENVIRONMENT "LABS_WEB_SITE=${LABS_SITE_DIR};LABS_WEB_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots;LABS_PYTHON=${python}")
   # One browser at a time: their waits are for a person's pace, and two
   # browsers on a small machine stretch them.
   if(name MATCHES "^browser_")
@@ -40,6 +45,8 @@ endforeach()
 # The README's web command as a newcomer meets it: scripts/run web in a fresh
 # clone, with no NODE_PATH, the index and a program fetched, the server
 # stopped. It builds the web edition from nothing, alone.
-add_test(NAME web_fresh_clone COMMAND ${python} ${CMAKE_CURRENT_SOURCE_DIR}/web/fresh_clone.py)
-set_tests_properties(web_fresh_clone PROPERTIES LABELS pages RUN_SERIAL ON TIMEOUT 1800
-                     SKIP_RETURN_CODE 77)
+if(e2e_web_fresh_clone)
+  add_test(NAME web_fresh_clone COMMAND ${python} ${CMAKE_CURRENT_SOURCE_DIR}/web/fresh_clone.py)
+  set_tests_properties(web_fresh_clone PROPERTIES LABELS pages RUN_SERIAL ON TIMEOUT 1800
+                       SKIP_RETURN_CODE 77)
+endif()

@@ -1,20 +1,16 @@
 # The Windows programs under wine (the presets windows-x86_64 and
 # windows-i686), whose emulator is tests/wine/wine.py BITS STATE: one prefix
 # for the build in STATE, started by the fixture wine, on a display of its own
-# where the window is tested (docs/windows.md).
+# where the window is tested (docs/windows.md). The same tests run through
+# qemu (the test preset windows-i686-qemu), whose environment gives them the
+# time and the repeats an emulator needs.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(machine i386)
-  # Under qemu a run may stall now and then (wine's, not the program's): it
-  # is given more time, and a run stopped at that time is repeated.
-  set(runner_options --timeout 60 --repeats 2)
   set(window_dpis 96)
-  set(start_timeout 3600)
 else()
   set(machine amd64)
-  set(runner_options)
   # The window and its font scale with the screen.
   set(window_dpis 96 120 192)
-  set(start_timeout 600)
 endif()
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR MATCHES "wine\\.py")
   message(FATAL_ERROR "the Windows tests run under tests/wine/wine.py; "
@@ -29,38 +25,13 @@ if(LABS_WINDOW)
 endif()
 add_test(NAME wine_start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start ${show})
 add_test(NAME wine_stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${start_timeout})
+set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
 
-set(console_tests)
-foreach(program ${LABS_PROGRAMS})
-  labs_e2e_test(dialogue_${program} fixtures ${e2e}/run_fixtures.py ${runner_options}
-                $<TARGET_FILE:${program}> ${fixtures}/${program})
-  list(APPEND console_tests dialogue_${program})
-endforeach()
+# The console programs' tests (tests/CMakeLists.txt) run in the prefix.
+set(e2e_fixtures wine)
 
-if(machine STREQUAL "i386")
-  # The out-of-memory end that only a 2 GB address space meets.
-  labs_e2e_test(dialogue_maxfind_2gb fixtures ${e2e}/run_fixtures.py ${runner_options}
-                $<TARGET_FILE:maxfind> ${fixtures}/maxfind/address-space-2gb)
-  list(APPEND console_tests dialogue_maxfind_2gb)
-else()
-  # The programs write a console in UTF-16, so that one whose code page is
-  # not 866 shows the Russian too.
-  foreach(program maxfind matvec)
-    labs_e2e_test(dialogue_${program}_cp437 fixtures ${e2e}/run_fixtures.py
-                  $<TARGET_FILE:${program}> ${fixtures}/${program}/terminal.txt)
-    set_property(TEST dialogue_${program}_cp437 APPEND PROPERTY ENVIRONMENT
-                 LABS_WINE_LOCALE=en_US.UTF-8)
-    list(APPEND console_tests dialogue_${program}_cp437)
-  endforeach()
-  labs_e2e_test(stream_faults streams ${e2e}/test_faults.py $<TARGET_FILE:maxfind>)
-  labs_e2e_test(input_offset streams ${e2e}/test_input_offset.py $<TARGET_FILE:maxfind>)
-  list(APPEND console_tests stream_faults input_offset)
-endif()
-set_tests_properties(${console_tests} PROPERTIES FIXTURES_REQUIRED wine)
-
-if(LABS_WINDOW)
+if(LABS_WINDOW AND e2e_windows_window)
   # The window's test program is built with the programs, not shipped.
   add_custom_target(window_test_program ALL)
   add_dependencies(window_test_program textops_Unit1_test)
@@ -72,7 +43,7 @@ if(LABS_WINDOW)
       set(real $<TARGET_FILE:textops>)  # the real program beside the tested window
     endif()
     labs_e2e_test(window_${dpi}dpi window ${CMAKE_CURRENT_SOURCE_DIR}/window/wine_window.py
-                  --timeout 60 --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
+                  --dpi ${dpi} $<TARGET_FILE:textops_Unit1_test> ${real} ${shots})
     # One display, and the resolution is the prefix's.
     set_tests_properties(window_${dpi}dpi PROPERTIES FIXTURES_REQUIRED wine
                          RESOURCE_LOCK wine_display)
@@ -89,10 +60,12 @@ endif()
 foreach(program ${archived})
   list(APPEND exes $<TARGET_FILE:${program}>)
 endforeach()
-labs_e2e_test(windows_programs package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_exe.py
-              --machine ${machine} ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/readme.txt ${exes})
+if(e2e_windows_programs)
+  labs_e2e_test(windows_programs package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_exe.py
+                --machine ${machine} ${PROJECT_VERSION} ${PROJECT_BINARY_DIR}/readme.txt ${exes})
+endif()
 
-if(machine STREQUAL "i386")
+if(e2e_windows_archive)
   # The release archive: the seven 32-bit programs, the readme and the licence.
   labs_package_build(windows_archive_build)
   labs_e2e_test(windows_archive package ${CMAKE_CURRENT_SOURCE_DIR}/package/check_zip.py

@@ -1,11 +1,13 @@
 #include "form_logic.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
 
+#include "message_text.h"
 #include "textops.h"
 
 namespace form {
@@ -13,6 +15,9 @@ namespace form {
 namespace {
 
 constexpr char kFullStop = '.';
+constexpr auto kEmpty = console::Win1251(u8"пусто");
+constexpr auto kField = console::Win1251(u8"поле «");
+constexpr auto kClosingQuote = console::Win1251(u8"»");
 
 // The capitals of Windows-1251's upper half outside А..Я (C0..DF, lowered by
 // adding 20 hex), each with its small letter: Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Ё Є Ї І Ѕ.
@@ -73,16 +78,50 @@ void Button4Click(const Fields& fields) {
 
 void Button5Click(const Fields& fields) { fields.Edit2.SetText({}); }
 
-ClickHandler FindClickHandler(std::string_view name) {
-  static constexpr std::pair<std::string_view, ClickHandler> kHandlers[] = {
-      {"Button1Click", Button1Click}, {"Button2Click", Button2Click},
-      {"Button3Click", Button3Click}, {"Button4Click", Button4Click},
-      {"Button5Click", Button5Click},
-  };
-  for (const auto& [handlerName, handler] : kHandlers) {
-    if (handlerName == name) return handler;
+namespace {
+
+// Each handler by its name, with the field that is announced after it.
+struct NamedHandler {
+  std::string_view name;
+  ClickHandler handler;
+  std::string_view announcedField;
+};
+
+constexpr NamedHandler kHandlers[] = {
+    {"Button1Click", Button1Click, "Edit1"}, {"Button2Click", Button2Click, "Edit2"},
+    {"Button3Click", Button3Click, "Edit2"}, {"Button4Click", Button4Click, "Edit2"},
+    {"Button5Click", Button5Click, "Edit2"},
+};
+
+const NamedHandler& FindNamedHandler(std::string_view name) {
+  for (const NamedHandler& named : kHandlers) {
+    if (named.name == name) return named;
   }
   throw std::logic_error("TForm1 has no click handler " + std::string(name));
+}
+
+}  // namespace
+
+ClickHandler FindClickHandler(std::string_view name) { return FindNamedHandler(name).handler; }
+
+std::string_view AnnouncedField(std::string_view handlerName) {
+  return FindNamedHandler(handlerName).announcedField;
+}
+
+std::string FieldAnnouncement(std::string_view caption, std::string_view text) {
+  std::string announcement(caption);
+  announcement += ": ";
+  announcement += text.empty() ? std::string_view(kEmpty) : text;
+  return announcement;
+}
+
+std::string ButtonDescription(const FormDescription& form, const ControlDescription& button) {
+  const ControlDescription* frame = FindControl(form, button.parent);
+  const bool shared = std::any_of(form.controls.begin(), form.controls.end(), [&](const auto& other) {
+    return &other != &button && other.kind == ControlKind::Button && other.caption == button.caption;
+  });
+  if (frame == nullptr || !shared) return {};
+  return std::string(kField) + std::string(frame->caption) + std::string(kClosingQuote);
 }
 
 std::string ApplicationTitle(std::string_view fileName) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "form.h"
+
 namespace form {
 
 // A single-line edit field as the handlers see it: its whole text as
@@ -54,6 +56,23 @@ std::size_t FirstLineLength(std::basic_string_view<Char> text) {
   const Char lineBreaks[] = {Char('\r'), Char('\n')};
   return std::min(text.find_first_of(lineBreaks, 0, 2), text.size());
 }
+
+// What a screen reader says of a field after a click has set its text: the
+// field's caption, a colon and the text, or the word «пусто» for an empty
+// field (Windows-1251 in and out): «Результат: мм мл», «Ввод: пусто».
+std::string FieldAnnouncement(std::string_view caption, std::string_view text);
+
+// The field that is announced after a click runs the named handler, by the
+// form description's name: Edit1 after Button1Click, which empties it, and
+// Edit2 after the others, which set it. Throws std::logic_error for a name
+// that no handler has.
+std::string_view AnnouncedField(std::string_view handlerName);
+
+// The accessible description that tells a button from another of the same
+// caption: the field of the frame it stands in, named by the frame's caption
+// («поле «Ввод»»); empty for a button whose caption is its own or that stands
+// in no frame (Windows-1251).
+std::string ButtonDescription(const FormDescription& form, const ControlDescription& button);
 
 // The application title for a program file's name (without its folder), in
 // Windows-1251: cut at the first full stop, the first character unchanged and

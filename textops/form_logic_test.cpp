@@ -102,6 +102,79 @@ TEST(FormLogic, ANameWithoutAClickHandlerIsALogicError) {
   EXPECT_THROW(form::FindClickHandler(""), std::logic_error);
 }
 
+// After each handler, the field it set is told by its frame's caption.
+TEST(FormLogic, AnnouncementOfTheFieldAClickSets) {
+  const struct {
+    const char* name;
+    const char* button;
+    const char* edit1;
+    const char* edit2;
+    const char* announcement;
+  } rows[] = {
+      {"Button1 empties Edit1", "Button1", "мама", "мм", "Ввод: пусто"},
+      {"Button5 empties Edit2", "Button5", "мама", "мм", "Результат: пусто"},
+      {"Button2 sets Edit2", "Button2", "мама мыла раму мама.", "", "Результат: мм мл рм мм."},
+      {"Button2 with an empty result", "Button2", "аеи", "мм", "Результат: пусто"},
+      {"Button3 keeps the blank at the end", "Button3", "мама мыла раму мама.", "",
+       "Результат: мама мыла раму "},
+      {"Button4 tells the whole field, what stood before too", "Button4", "12 ab 5", "мм",
+       "Результат: мм12 5 "},
+      {"Button4 without a number tells Edit2 as it was", "Button4", "ab", "мм", "Результат: мм"},
+      {"Button4 without a number on an empty Edit2", "Button4", "", "", "Результат: пусто"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    MemoryField edit1(Cp(row.edit1));
+    MemoryField edit2(Cp(row.edit2));
+    const form::ControlDescription* button = form::FindControl(form::kForm1, row.button);
+    form::FindClickHandler(button->onClick)({edit1, edit2});
+    const std::string_view field = form::AnnouncedField(button->onClick);
+    const form::ControlDescription* frame =
+        form::FindControl(form::kForm1, form::FindControl(form::kForm1, field)->parent);
+    const std::string text = field == "Edit1" ? edit1.Text() : edit2.Text();
+    EXPECT_EQ(form::FieldAnnouncement(frame->caption, text), Cp(row.announcement));
+  }
+  EXPECT_THROW(form::AnnouncedField("Button6Click"), std::logic_error);
+}
+
+// The text is told as it stands: a text that reads like the empty word is
+// not taken for an empty field.
+TEST(FormLogic, FieldAnnouncementKeepsTheText) {
+  EXPECT_EQ(form::FieldAnnouncement(Cp("Результат"), Cp("пусто")), Cp("Результат: пусто"));
+  EXPECT_EQ(form::FieldAnnouncement(Cp("Результат"), " "), Cp("Результат:  "));
+  EXPECT_EQ(form::FieldAnnouncement("", ""), Cp(": пусто"));
+}
+
+// Only the two "Очистить" buttons share a caption; each is described by the
+// field of its frame.
+TEST(FormLogic, ButtonsOfOneCaptionDescribedByTheirField) {
+  const struct {
+    const char* button;
+    const char* description;
+  } rows[] = {
+      {"Button1", "поле «Ввод»"}, {"Button5", "поле «Результат»"}, {"Button2", ""},
+      {"Button3", ""},            {"Button4", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.button);
+    const form::ControlDescription* button = form::FindControl(form::kForm1, row.button);
+    EXPECT_EQ(form::ButtonDescription(form::kForm1, *button), Cp(row.description));
+  }
+  // A button of its own caption in a frame, and buttons of one caption without a frame.
+  const form::ControlDescription controls[] = {
+      {"Frame", form::ControlKind::GroupBox, "", 0, 0, 10, 10, "F", 0, ""},
+      {"Alone", form::ControlKind::Button, "Frame", 0, 0, 5, 5, "A", 0, ""},
+      {"Twin1", form::ControlKind::Button, "", 0, 0, 5, 5, "T", 1, ""},
+      {"Twin2", form::ControlKind::Button, "", 0, 0, 5, 5, "T", 2, ""},
+      {"Twin3", form::ControlKind::Button, "Frame", 0, 0, 5, 5, "T", 1, ""},
+  };
+  form::FormDescription other = form::kForm1;
+  other.controls = controls;
+  EXPECT_EQ(form::ButtonDescription(other, controls[1]), "");
+  EXPECT_EQ(form::ButtonDescription(other, controls[2]), "");
+  EXPECT_EQ(form::ButtonDescription(other, controls[4]), Cp("поле «F»"));
+}
+
 TEST(FormLogic, ApplicationTitle) {
   const struct {
     const char* fileName;

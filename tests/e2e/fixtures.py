@@ -29,6 +29,10 @@ A dialogue section lists turns for a program whose standard output is a
 terminal: '< text' waits until the screen ends with text (the program must
 have put it there before it waits for input), '> text' types text.
 
+This module is the one reader of the notation: the tests of the web page read
+a fixture as the text its screen shows through the command
+'fixtures.py --screen-text FIXTURE...' (screen_text_of).
+
 The environment variable LABS_LAUNCHER names a command that starts the
 program, for instance the wine64 loader for a Windows build. A Windows program
 on a terminal writes to a Windows console, which wine draws on the terminal
@@ -44,12 +48,19 @@ import select
 import shlex
 import struct
 import subprocess
+import sys
 import termios
 import time
 import tty
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from locales import locale_environment  # noqa: E402,F401  (the runners' too)
+
 ENCODING = "cp866"
 TIMEOUT = 20.0
+# How long a run may go on after its first wrong byte: enough for the program
+# to come to its end, and for the report to show what followed.
+GRACE = 2.0
 _ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]{2}|[nrt\\])")
 _CSI = re.compile(rb"\x1b\[([0-9;?]*)([@-~])")
 
@@ -101,35 +112,6 @@ def terminal_charset(locale):
     if locale in ("C", "POSIX") or "." not in locale:
         return "utf-8"
     return locale.split(".", 1)[1]
-
-
-_locale_folder = None
-
-
-def locale_environment(locale):
-    """The environment of a program run under locale alone."""
-    global _locale_folder
-    env = {k: v for k, v in os.environ.items() if k != "LANG" and not k.startswith("LC_")}
-    env["LC_ALL"] = locale
-    if locale in ("C", "POSIX", "C.UTF-8"):
-        return env
-    if _locale_folder is None:
-        import atexit
-        import shutil
-        import tempfile
-        _locale_folder = tempfile.mkdtemp(prefix="labs-locales-")
-        atexit.register(shutil.rmtree, _locale_folder, True)
-    path = os.path.join(_locale_folder, locale)
-    if not os.path.exists(path):
-        language, charset = locale.split(".", 1)
-        # localedef warns (status 1) about characters a set lacks; the locale
-        # is made all the same.
-        subprocess.run(["localedef", "-i", language, "-f", charset, path],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if not os.path.exists(os.path.join(path, "LC_CTYPE")):
-            raise RuntimeError(f"localedef could not make the locale {locale}")
-    env["LOCPATH"] = _locale_folder
-    return env
 
 
 def decode_layout(text, encoding=ENCODING):
@@ -259,6 +241,73 @@ def _stalled(p, pipes):
             f"held open by: {'; '.join(holders) or 'nothing seen'}")
 
 
+class OutputWatch:
+    """A run's output compared with the bytes expected as it arrives, so that
+    a run fails at its first wrong byte instead of at the time limit. Under a
+    launcher the bytes are seen as the screen shows them (screen_text); an
+    escape sequence or a character still cut off at the end of what has
+    arrived waits for its last bytes."""
+
+    def __init__(self, expected, view=bytes):
+        self.expected = expected
+        self.view = view
+        self.raw = bytearray()
+        self.wrong_at = None  # when the first wrong byte arrived (time.monotonic)
+
+    def add(self, chunk):
+        self.raw += chunk
+        if self.wrong_at is None and chunk:
+            so_far = bytes(self.raw) if self.view is bytes else self.view(_whole(bytes(self.raw)))
+            if not self.expected.startswith(so_far):
+                self.wrong_at = time.monotonic()
+
+    def shown(self):
+        return self.view(bytes(self.raw))
+
+    def deadline(self, deadline):
+        """deadline, or GRACE after the first wrong byte when that is sooner."""
+        return deadline if self.wrong_at is None else min(deadline, self.wrong_at + GRACE)
+
+
+_CUT_SEQUENCE = re.compile(rb"\x1b(\[[0-9;?]*)?\Z")
+
+
+def _whole(raw):
+    """raw without what is cut off at its end: an escape sequence or a UTF-8
+    character whose last bytes have not come yet."""
+    cut = _CUT_SEQUENCE.search(raw)
+    if cut:
+        return raw[:cut.start()]
+    for back in range(1, min(4, len(raw)) + 1):
+        byte = raw[-back]
+        if byte & 0xC0 != 0x80:  # the character's first byte
+            length = 2 if byte >= 0xC0 else 1
+            length += (byte >= 0xE0) + (byte >= 0xF0)
+            return raw[:-back] if length > back else raw
+    return raw
+
+
+class Run:
+    """What a run gave: standard output (as a terminal shows it, in a pty
+    run), standard error, the exit status, the dialogue's problems, and, for
+    a run stopped GRACE after its first wrong byte, what its process was
+    doing then (its status is None)."""
+
+    def __init__(self, out, err, status, problems=(), stopped=None):
+        self.out, self.err, self.status = out, err, status
+        self.problems = list(problems)
+        self.stopped = stopped
+
+
+def _stop(p):
+    """Kills a run that has gone wrong: what its process was doing."""
+    seen = process_state(p.pid) if p.poll() is None else _stalled(p, (p.stdout, p.stderr))
+    if p.poll() is None:
+        p.kill()
+        p.wait()
+    return seen
+
+
 def _read_to_end(stream, deadline):
     """All that a pipe gives until its end, or None when it is still open at
     deadline."""
@@ -273,42 +322,86 @@ def _read_to_end(stream, deadline):
         data += chunk
 
 
-def _run(command, stdin, stdout, limit):
-    """Runs command with stdin written to it; NoEnd when it or its output
-    outlasts TIMEOUT."""
-    p = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=stdout,
+def _run(command, stdin, watch, out_file, limit):
+    """Runs command with stdin written to it, its standard output watched as
+    it arrives: on a pipe, or in out_file, read back as the program writes it.
+    NoEnd when it or its output outlasts TIMEOUT."""
+    p = subprocess.Popen(command, stdin=subprocess.PIPE,
+                         stdout=out_file if out_file else subprocess.PIPE,
                          stderr=subprocess.PIPE, preexec_fn=limit)
+    err = bytearray()
+    sinks = {p.stderr: err.extend}
+    if not out_file:
+        sinks[p.stdout] = watch.add
+    left_in = memoryview(stdin)
+    os.set_blocking(p.stdin.fileno(), False)
+    deadline = time.monotonic() + TIMEOUT
+    seen = None
     try:
-        out, err = p.communicate(stdin, timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
+        while sinks or p.poll() is None:
+            if out_file:
+                while chunk := os.pread(out_file.fileno(), 65536, len(watch.raw)):
+                    watch.add(chunk)
+            wait = watch.deadline(deadline) - time.monotonic()
+            if wait <= 0:
+                break
+            if not sinks:  # both pipes at their end: the process is ending
+                wait = min(wait, 0.01)
+            elif out_file:  # the file is read again after a while
+                wait = min(wait, 0.05)
+            writing = [p.stdin] if p.stdin and not p.stdin.closed else []
+            ready_in, ready_out, _ = select.select(list(sinks), writing, [], wait)
+            if ready_out:
+                try:
+                    put = os.write(p.stdin.fileno(), left_in[:65536])
+                    left_in = left_in[put:]
+                except BrokenPipeError:  # the program reads no more
+                    left_in = left_in[:0]
+                if not left_in:
+                    p.stdin.close()
+            for stream in ready_in:
+                chunk = os.read(stream.fileno(), 65536)
+                if chunk:
+                    sinks[stream](chunk)
+                else:
+                    del sinks[stream]
+        else:
+            if out_file:
+                while chunk := os.pread(out_file.fileno(), 65536, len(watch.raw)):
+                    watch.add(chunk)
+            return Run(bytes(watch.raw), bytes(err), p.returncode)
+        if watch.wrong_at is not None:
+            seen = _stop(p)
+            return Run(bytes(watch.raw), bytes(err), None, stopped=seen)
         seen = _stalled(p, (p.stdout, p.stderr))
-        p.kill()
-        p.wait()
+        raise NoEnd(command, seen)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
         for stream in (p.stdin, p.stdout, p.stderr):
             if stream:
                 stream.close()
-        raise NoEnd(command, seen) from None
-    return out, err, p.returncode
 
 
 def run_pipe(exe, fixture, to_file):
     """Standard input from a pipe; standard output to a pipe or a file."""
     limit = _limit(int(fixture.settings.get("limit", 0)))
+    watch = OutputWatch(fixture.stdout)
     if not to_file:
-        return _run([*launcher(), exe], fixture.stdin, subprocess.PIPE, limit)
+        return _run([*launcher(), exe], fixture.stdin, watch, None, limit)
     import tempfile
     with tempfile.TemporaryFile() as out:
-        _, err, status = _run([*launcher(), exe], fixture.stdin, out, limit)
-        out.seek(0)
-        return out.read(), err, status
+        return _run([*launcher(), exe], fixture.stdin, watch, out, limit)
 
 
-def _read_screen(master, screen, want, deadline, view):
-    """Reads the terminal until the screen, seen through view, ends with want;
-    False on timeout."""
-    while not view(bytes(screen)).endswith(want):
+def _read_screen(master, watch, want, deadline):
+    """Reads the terminal until the screen ends with want; False on timeout,
+    at the terminal's end, or once the screen has gone wrong."""
+    while not watch.shown().endswith(want):
         left = deadline - time.monotonic()
-        if left <= 0 or not select.select([master], [], [], left)[0]:
+        if watch.wrong_at is not None or left <= 0 or \
+                not select.select([master], [], [], left)[0]:
             return False
         try:
             chunk = os.read(master, 4096)
@@ -316,15 +409,28 @@ def _read_screen(master, screen, want, deadline, view):
             return False
         if not chunk:
             return False
-        screen += chunk
+        watch.add(chunk)
     return True
+
+
+def _type(p, text):
+    """Types text into the program's standard input; a program that has
+    ended takes nothing more."""
+    try:
+        p.stdin.write(text)
+        p.stdin.flush()
+    except BrokenPipeError:
+        pass
 
 
 def run_pty(exe, fixture, encoding):
     """Standard output on a terminal in raw mode, standard input typed turn by
     turn: each '<' turn must be on the screen while the program waits. The
-    screen is read in encoding."""
+    screen is read in encoding. Once the screen has gone wrong no turn can
+    come right: the rest of the input is typed at once, so that the program
+    comes to its end as soon as it can."""
     view = screen_text if launcher() else bytes
+    watch = OutputWatch(fixture.screen(encoding), view)
     # Under a launcher the caller's locale stands: it is what the launcher
     # makes its console from.
     env = None if launcher() else locale_environment(fixture.locale)
@@ -337,25 +443,35 @@ def run_pty(exe, fixture, encoding):
     p = subprocess.Popen([*launcher(), exe], stdin=subprocess.PIPE, stdout=slave,
                          stderr=subprocess.PIPE, env=env)
     os.close(slave)
-    screen = bytearray()
     problems = []
+    shown = lambda b: b.decode(encoding, "replace")
     try:
-        for kind, text in fixture.dialogue(encoding):
+        turns = fixture.dialogue(encoding)
+        for index, (kind, text) in enumerate(turns):
             if kind == ">":
-                p.stdin.write(text)
-                p.stdin.flush()
-            elif not _read_screen(master, screen, text, time.monotonic() + TIMEOUT, view):
-                shown = lambda b: b.decode(encoding, "replace")
+                _type(p, text)
+            elif not _read_screen(master, watch, text, time.monotonic() + TIMEOUT):
+                if watch.wrong_at is not None:
+                    problems.append(f"the screen went wrong while waiting for {shown(text)!r}; "
+                                    f"the rest of the input was typed at once")
+                    for later, typed in turns[index + 1:]:
+                        if later == ">":
+                            _type(p, typed)
+                    break
                 missing = (f"not on the screen while waiting: {shown(text)!r}; screen "
-                           f"ends {shown(view(bytes(screen))[-80:])!r}")
+                           f"ends {shown(watch.shown()[-80:])!r}")
                 if p.poll() is None:
                     raise NoEnd(p.args, process_state(p.pid),
                                 f"{missing}; no more within {TIMEOUT:g} s")
                 problems.append(missing)
                 break
-        p.stdin.close()
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
+        if not p.stdin.closed:
+            try:
+                p.stdin.close()
+            except BrokenPipeError:
+                pass
+        limit = time.monotonic() + TIMEOUT
+        while time.monotonic() < watch.deadline(limit):
             if not select.select([master], [], [], 0.5)[0]:
                 if p.poll() is not None:
                     break
@@ -366,11 +482,16 @@ def run_pty(exe, fixture, encoding):
                 break
             if not chunk:
                 break
-            screen += chunk
+            watch.add(chunk)
+        deadline = watch.deadline(limit)
         if p.poll() is None and time.monotonic() >= deadline:
+            if watch.wrong_at is not None:
+                return Run(watch.shown(), b"", None, problems, _stop(p))
             raise NoEnd(p.args, process_state(p.pid))
-        stderr = _read_to_end(p.stderr, deadline + TIMEOUT)
+        stderr = _read_to_end(p.stderr, watch.deadline(deadline + TIMEOUT))
         if stderr is None:
+            if watch.wrong_at is not None:
+                return Run(watch.shown(), b"", None, problems, _stop(p))
             raise NoEnd(p.args, _stalled(p, (p.stderr,)))
         status = p.wait(timeout=TIMEOUT)
     finally:
@@ -379,34 +500,65 @@ def run_pty(exe, fixture, encoding):
             p.kill()
             p.wait()
         p.stderr.close()
-    return view(bytes(screen)), stderr, status, problems
+    return Run(watch.shown(), stderr, status, problems)
 
 
 def check(exe, fixture, mode):
     """The differences between what the program did and the fixture."""
-    problems = []
     encoding = ENCODING
     if mode == "pty":
         # A launcher's console is read back in code page 866 (screen_text).
         if not launcher():
             encoding = terminal_charset(fixture.locale)
         expected = fixture.screen(encoding)
-        out, err, status, problems = run_pty(exe, fixture, encoding)
+        run = run_pty(exe, fixture, encoding)
     else:
         expected = fixture.stdout
-        out, err, status = run_pipe(exe, fixture, to_file=(mode == "file"))
-    if out != expected:
-        problems.append(describe_difference("stdout", expected, out, encoding))
-    if not fixture.stderr_pattern(os.fsdecode(module_name(exe))).match(err):
-        problems.append(f"stderr: got {err!r}")
-    if status != fixture.status:
-        problems.append(f"exit status: expected {fixture.status}, got {status}")
+        run = run_pipe(exe, fixture, to_file=(mode == "file"))
+    problems = run.problems
+    if run.out != expected:
+        problems.append(describe_difference("stdout", expected, run.out, encoding,
+                                            stopped=run.stopped is not None))
+    if run.stopped is not None:
+        problems.append(f"stopped {GRACE:g} s after the first wrong byte: {run.stopped}")
+        return problems
+    if not fixture.stderr_pattern(os.fsdecode(module_name(exe))).match(run.err):
+        problems.append(f"stderr: got {run.err!r}")
+    if run.status != fixture.status:
+        problems.append(f"exit status: expected {fixture.status}, got {run.status}")
     return problems
 
 
-def describe_difference(what, expected, actual, encoding=ENCODING):
+def describe_difference(what, expected, actual, encoding=ENCODING, stopped=False):
+    """Where actual first differs from expected, with the text around it; of
+    a run that was stopped, the bytes it had given by then."""
     at = next((i for i, (a, b) in enumerate(zip(expected, actual)) if a != b),
               min(len(expected), len(actual)))
     show = lambda b: b[max(0, at - 40):at + 40].decode(encoding, "replace")
-    return (f"{what} differs at byte {at} (expected {len(expected)} bytes, got {len(actual)}):\n"
+    got = f"got {len(actual)} bytes" + (" before it was stopped" if stopped else "")
+    return (f"{what} differs at byte {at} (expected {len(expected)} bytes, {got}):\n"
             f"  expected …{show(expected)!r}\n  actual   …{show(actual)!r}")
+
+
+def screen_text_of(path):
+    """A fixture as a screen in code page 866 shows it, for the tests of a
+    page that draws the console: standard output, the report pattern (its
+    placeholders as they stand) and each turn of the dialogue as text."""
+    fixture = Fixture(path)
+
+    def text(section):
+        return decode_layout(fixture.sections.get(section, "")).decode(ENCODING)
+
+    return {"stdout": text("stdout"), "stderr": text("stderr"), "status": fixture.status,
+            "dialogue": [{"kind": kind, "text": typed.decode(ENCODING)}
+                         for kind, typed in fixture.dialogue(ENCODING)]}
+
+
+if __name__ == "__main__":
+    import json
+    import sys
+
+    if len(sys.argv) < 3 or sys.argv[1] != "--screen-text":
+        sys.exit("usage: fixtures.py --screen-text FIXTURE...: each fixture as a screen shows "
+                 "it, a JSON list")
+    json.dump([screen_text_of(path) for path in sys.argv[2:]], sys.stdout, ensure_ascii=False)

@@ -15,13 +15,20 @@ the stopped process was doing. The programs are deterministic, so a program
 that hangs does so on every repeat and still fails; a run that ends with other
 bytes or another status than the fixture's is never repeated.
 
+LABS_FIXTURE_OPTIONS, when set, holds options read before the command line's
+(a test preset's, for an emulator: its time limit and repeats).
+
 Each fixture runs in each of its modes; the run passes when standard output
 matches to the byte, standard error matches its pattern and the exit status
-is the one expected.
+is the one expected. Standard output is compared as it arrives, so a run
+fails at its first wrong byte, not at the time limit: it may go on for 2 s
+to come to its end (on a terminal, with the rest of its input typed at once,
+since no prompt can come right any more), and is stopped after that.
 """
 
 import glob
 import os
+import shlex
 import subprocess
 import sys
 import time
@@ -59,7 +66,7 @@ def run_once(program, fixture, mode):
 
 
 def main(argv):
-    args = argv[1:]
+    args = shlex.split(os.environ.get("LABS_FIXTURE_OPTIONS", "")) + argv[1:]
     repeats = 0
     while len(args) > 1 and args[0] in ("--timeout", "--repeats"):
         if args[0] == "--timeout":

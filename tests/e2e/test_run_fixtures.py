@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The fixture runner's time limit and its repeats, on a real console program
-(maxfind).
+"""The fixture runner's time limit, its repeats and its failing fast, on a
+real console program (maxfind).
 
     test_run_fixtures.py MAXFIND
 
@@ -9,7 +9,10 @@ failure; the runner goes on with the other fixtures and closes with its
 counts. The slow start is made by a launcher that waits before it starts the
 program, as a slow emulated loader does. With --repeats, a stopped run is
 run again and every repeat reported: a launcher that stalls once passes, one
-that stalls every time fails, and wrong bytes are never repeated.
+that stalls every time fails, and wrong bytes are never repeated. A wrong
+byte fails its run as it arrives, with the difference shown, in every mode:
+a terminal's dialogue does not wait out the time limit for a prompt that can
+no longer come.
 """
 
 import os
@@ -25,6 +28,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 RUNNER = os.path.join(HERE, "run_fixtures.py")
 FIXTURES = os.path.join(HERE, "..", "fixtures", "maxfind")
 PROGRAM = None
+sys.path.insert(0, HERE)
+import fixtures  # noqa: E402
 
 
 class RunnerTimeout(unittest.TestCase):
@@ -143,6 +148,128 @@ class RunnerTimeout(unittest.TestCase):
                 self.assertIn("--repeats takes a whole number from 0 up", p.stderr)
                 self.assertEqual(p.stdout, "")
 
+
+
+class FailFast(unittest.TestCase):
+    """One byte wrong in a fixture (the last line's index, 3, made 4): the
+    run fails well within the time limit, with the difference, whether the
+    output goes to a pipe, a file or a terminal, read as it is or through a
+    launcher's screen."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        for name in ("basic.txt", "terminal.txt"):
+            with open(os.path.join(FIXTURES, name), encoding="utf-8") as f:
+                text = f.read()
+            self.assertEqual(text.count("=3↵"), 2 if name == "terminal.txt" else 1)
+            with open(os.path.join(self.folder, name), "w", encoding="utf-8") as f:
+                f.write(text.replace("=3↵", "=4↵"))
+
+    def run_runner(self, launcher=None, folder=None):
+        env = dict(os.environ)
+        env.pop("LABS_LAUNCHER", None)
+        if launcher:
+            env["LABS_LAUNCHER"] = launcher
+        started = time.monotonic()
+        p = subprocess.run([sys.executable, RUNNER, PROGRAM, folder or self.folder],
+                           capture_output=True, text=True, env=env, timeout=120)
+        return p, time.monotonic() - started
+
+    def reports(self, stdout):
+        """Each failed run's report lines, by 'name [mode]'."""
+        found, current = {}, None
+        for line in stdout.splitlines():
+            if line.startswith("FAIL "):
+                current = found.setdefault(line[5:], [])
+            elif line.startswith("  ") and current is not None:
+                current.append(line[2:])
+            else:
+                current = None
+        return found
+
+    def test_a_wrong_byte_fails_at_once_with_its_difference(self):
+        # The default limit of 20 s: a terminal run that waited for the
+        # wrong prompt would take all of it.
+        for launcher in (None, "sh -c 'exec \"$0\" \"$@\"'"):
+            with self.subTest(launcher=launcher):
+                p, took = self.run_runner(launcher)
+                self.assertEqual(p.returncode, 1, p.stdout + p.stderr)
+                self.assertEqual(p.stdout.splitlines()[-1], "0 passed, 3 failed, 0 skipped")
+                self.assertLess(took, 10, p.stdout)
+                reports = self.reports(p.stdout)
+                self.assertEqual(sorted(reports), ["basic.txt [file]", "basic.txt [pipe]",
+                                                   "terminal.txt [pty]"])
+                for run, lines in reports.items():
+                    fixture = fixtures.Fixture(os.path.join(self.folder, run.split()[0]))
+                    # Read as it is, the terminal shows the C.UTF-8 locale's
+                    # UTF-8; through a launcher, the screen in code page 866.
+                    on_screen = run.endswith("[pty]") and not launcher
+                    expected = fixture.screen("utf-8") if on_screen else fixture.stdout
+                    at = expected.rindex(b"=4") + 1
+                    if run.endswith("[pty]"):
+                        self.assertEqual(lines[0], "the screen went wrong while waiting for "
+                                         "'Индекс максимального элемента =4\\r\\n'; the rest "
+                                         "of the input was typed at once")
+                        lines = lines[1:]
+                    self.assertEqual(lines[0], f"stdout differs at byte {at} (expected "
+                                     f"{len(expected)} bytes, got {len(expected)} bytes):", run)
+                    self.assertRegex(lines[1], r"^  expected …'.*элемента =4\\r\\n'$")
+                    self.assertRegex(lines[2], r"^  actual   …'.*элемента =3\\r\\n'$")
+                    self.assertEqual(len(lines), 3, lines)
+
+    def test_a_run_that_goes_on_after_a_wrong_byte_is_stopped(self):
+        # The launcher writes a wrong first byte and then waits past the
+        # limit without ever starting the program.
+        p, took = self.run_runner("sh -c 'printf X; sleep 30'")
+        self.assertEqual(p.returncode, 1, p.stdout + p.stderr)
+        reports = self.reports(p.stdout)
+        self.assertEqual(len(reports), 3, p.stdout)
+        for run, lines in reports.items():
+            lines = lines[1:] if run.endswith("[pty]") else lines
+            self.assertRegex(lines[0], r"^stdout differs at byte 0 \(expected \d+ bytes, got 1 "
+                             r"bytes before it was stopped\):$", run)
+            self.assertEqual(lines[2], "  actual   …'X'", run)
+            self.assertRegex(lines[3], r"^stopped 2 s after the first wrong byte: its process "
+                             r"had used \d+\.\d s of processor time \(state S", run)
+        # Three runs, each stopped 2 s after its wrong byte.
+        self.assertLess(took, 15, p.stdout)
+
+    def test_a_screen_that_arrives_in_pieces_is_right_to_the_end(self):
+        # A launcher's console draws the right screen with escape sequences
+        # among the text, each part up to a prompt before it reads a line,
+        # and the parts arrive cut inside a character and inside a sequence:
+        # no piece is taken for a wrong byte.
+        fixture = fixtures.Fixture(os.path.join(FIXTURES, "terminal.txt"))
+        screen = fixture.screen("utf-8")
+        parts, drawn = [], 0
+        for kind, text in fixture.dialogue("utf-8"):
+            if kind == "<":
+                end = screen.index(text, drawn) + len(text)
+                parts.append(screen[drawn:end])
+                drawn = end
+        parts.append(screen[drawn:])
+        parts = [part.replace(b"\r\n", b"\x1b[K\r\n").replace(b" ", b"\x1b[1C") for part in parts]
+        parts[0] = b"\x1b[?25l\x1b[2J\x1b[H" + parts[0]
+        pieces = [part[i:i + 7] for part in parts for i in range(0, len(part), 7)]
+        self.assertTrue(any(re.search(rb"\x1b\[?[0-9?]*$", piece) for piece in pieces))
+        self.assertTrue(any(piece[-1] >= 0xC0 for piece in pieces))
+        folder = os.path.join(self.folder, "screen")
+        os.mkdir(folder)
+        shutil.copy(os.path.join(FIXTURES, "terminal.txt"), folder)
+        draw = os.path.join(self.folder, "draw.py")
+        with open(draw, "w") as f:
+            f.write("import os, sys, time\n"
+                    f"parts = {parts!r}\n"
+                    "for n, part in enumerate(parts):\n"
+                    "    if n:\n"
+                    "        sys.stdin.buffer.readline()\n"
+                    "    for i in range(0, len(part), 7):\n"
+                    "        os.write(1, part[i:i + 7])\n"
+                    "        time.sleep(0.005)\n")
+        p, _ = self.run_runner(f"{sys.executable} {draw}", folder=folder)
+        self.assertEqual(p.stdout.splitlines(), ["ok   terminal.txt [pty]",
+                                                 "1 passed, 0 failed, 0 skipped"], p.stdout)
 
 if __name__ == "__main__":
     if len(sys.argv) != 2:

@@ -301,16 +301,14 @@ class Installed(unittest.TestCase):
 
     def test_man_shows_the_page_of_the_locale(self):
         # man-db's own search, as for an installed package: a configuration
-        # whose only manual folder is the extracted one, and a Russian locale
-        # made into a temporary folder.
+        # whose only manual folder is the extracted one, and a Russian locale.
         with tempfile.TemporaryDirectory() as scratch:
             config = os.path.join(scratch, "man.conf")
             with open(config, "w") as f:
                 f.write(f"MANDATORY_MANPATH {os.path.join(self.root, 'usr/share/man')}\n")
-            run("localedef", "-i", "ru_RU", "-f", "UTF-8", os.path.join(scratch, "ru_RU.UTF-8"))
             for locale, heading in (("C.UTF-8", "DESCRIPTION"), ("ru_RU.UTF-8", "ОПИСАНИЕ")):
-                environment = {"PATH": "/usr/bin:/bin", "LOCPATH": scratch, "LANG": locale,
-                               "MANWIDTH": "80"}
+                environment = fixtures.locale_environment(
+                    locale, {"PATH": "/usr/bin:/bin", "MANWIDTH": "80"})
                 for program in PROGRAMS:
                     with self.subTest(program=program, locale=locale):
                         shown = subprocess.run(["man", "-C", config, program], env=environment,

@@ -141,8 +141,8 @@ class VersionResource(unittest.TestCase):
                 self.assertRegex(table["LegalCopyright"], r"^Copyright \(c\) \d{4} The labs authors\. MIT License\.$")
                 description = table["FileDescription"]
                 self.assertRegex(description, "^[А-Я][а-яё]+ ")
-                # The readme's first words about the program.
-                self.assertEqual(description[:18], readme_entry(program)[:18])
+                # What the archive's readme says the program does, word for word.
+                self.assertEqual(description + ".", readme_entry(program))
 
 
 class Window(unittest.TestCase):

@@ -29,6 +29,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from locales import locale_environment  # noqa: E402
+from xdisplay import private_display  # noqa: E402
+
 CAPTION = "Лабораторная 8"
 PLACE = (235, 162)
 CLIENT_SIZE = (313, 209)
@@ -70,22 +74,6 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         time.sleep(0.05)
 
 
-def start_xvfb(log, screen="640x480"):
-    """Starts Xvfb on a display it chooses itself; returns (process, display)."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24",
-         # -noreset: a program that connects while the server resets after
-         # its last client left would lose its connection.
-         "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-        pass_fds=(write_end,), stdout=log, stderr=log)
-    os.close(write_end)
-    with os.fdopen(read_end) as numbers:
-        number = numbers.readline().strip()
-    check(number.isdigit(), "Xvfb did not report a display (see xvfb.log)")
-    return server, ":" + number
-
-
 class Session:
     """What a window test has while its display stands: the program and
     the artefact folder from its arguments, the display and its X tools,
@@ -104,7 +92,7 @@ class Session:
 
 
 @contextlib.contextmanager
-def session(usage, screen="640x480"):
+def session(usage, screen="640x480x24"):
     """The frame of a window test: reads `PROGRAM ARTEFACT_DIR` from the
     command line (printing usage otherwise), checks the X tools, and starts a
     private Xvfb server with a private runtime folder; logs go to xvfb.log
@@ -122,11 +110,11 @@ def session(usage, screen="640x480"):
 
     with tempfile.TemporaryDirectory() as runtime, \
             open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
-            open(os.path.join(artefacts, "textops.log"), "w") as program_log:
+            open(os.path.join(artefacts, "textops.log"), "w") as program_log, \
+            private_display(xvfb_log, screen) as display:
         os.chmod(runtime, 0o700)
-        server, display = start_xvfb(xvfb_log, screen)
         # The scale is the test's to set, never the caller's desktop's.
-        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
+        env = dict(locale_environment("C.UTF-8"), DISPLAY=display, QT_QPA_PLATFORM="xcb",
                    XDG_RUNTIME_DIR=runtime)
         env.pop("QT_SCALE_FACTOR", None)
         current = Session(program, artefacts, display, env, runtime, program_log)
@@ -143,8 +131,6 @@ def session(usage, screen="640x480"):
         finally:
             for cleanup in current.cleanups:
                 cleanup()
-            server.terminate()
-            server.wait()
 
 
 class Display:

@@ -32,15 +32,15 @@ context menu (a screenshot of it, context-menu-ru.png, is left beside them).
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_on_x11 import (  # noqa: E402
-    CAPTION, CLIENT_SIZE, EDIT1, START_SECONDS, WAIT_SECONDS, check, session, wait_for)
+    CAPTION, CLIENT_SIZE, EDIT1, EDIT2, START_SECONDS, WAIT_SECONDS, check, locale_environment,
+    session, wait_for)
 
 FACTORS = (1, 1.25, 1.5, 2)
 # Room for the window at 2x at its place (235, 162) times 2.
-SCREEN = "1280x1024"
+SCREEN = "1280x1024x24"
 WIDTH_TOLERANCE = 0.1
 HEIGHT_TOLERANCE = 0.15
 INK = 80  # a pixel darker than this (luminance 0..255) is the ink of a letter
@@ -91,14 +91,38 @@ def ink_box(rgb, width, rect):
     return found
 
 
+def scaled_rect(rect, factor):
+    return tuple(scaled(value, factor) for value in rect)
+
+
+def settled(x, window, rect, what, shows=lambda rgb: True):
+    """The grab of rect in window once two grabs in a row are the same and
+    show what shows looks for: the window's last paint there has reached the
+    screen."""
+    grabs = [None]
+
+    def same_again():
+        grabs.append(x.pixels(window, rect))
+        return grabs[-1] == grabs[-2] and shows(grabs[-1])
+
+    wait_for(what, same_again)
+    return grabs[-1]
+
+
 def type_into_edit1(x, window, factor):
-    """Types TYPED into Edit1, then takes the focus (and the cursor) to Edit2."""
-    left, top, width, height = EDIT1
-    x.click(window, (scaled(left, factor), scaled(top, factor), scaled(width, factor),
-                     scaled(height, factor)))
+    """Types TYPED into Edit1, then takes the focus (and the cursor) to Edit2,
+    and waits until the window has painted both: Edit2 shows the cursor or
+    the focus, and Edit1 has its last paint."""
+    edit2 = scaled_rect(EDIT2, factor)
+    unfocused = x.pixels(window, edit2)
+    x.click(window, scaled_rect(EDIT1, factor))
     x.type(TYPED)
     x.key("Tab")
     x.key("Tab")
+    # The cursor blinks: it shows at once when the field takes the focus,
+    # and then every other half second, so a poll catches it.
+    wait_for("Edit2 to show the focus", lambda: x.pixels(window, edit2) != unfocused)
+    settled(x, window, scaled_rect(EDIT1, factor), "Edit1's last paint")
 
 
 def captions_at(x, window, factor, artefacts):
@@ -108,7 +132,6 @@ def captions_at(x, window, factor, artefacts):
     check(info["size"] == (width, height),
           "at %g: client size %s, not %s" % (factor, info["size"], (width, height)))
     type_into_edit1(x, window, factor)
-    time.sleep(0.3)  # the field's last paint
     x.screenshot(window, os.path.join(artefacts, "scale-%g.png" % factor))
     rgb = x.pixels(window, (0, 0, width, height))
     boxes = {}
@@ -178,7 +201,7 @@ class Program:
 
 def context_menu(x, program, env, log, artefacts):
     """A right click on Edit1 under a Russian locale opens the field's menu."""
-    textops = Program(x, program, dict(env, LANG="ru_RU.UTF-8", LC_ALL="", LANGUAGE=""), log)
+    textops = Program(x, program, dict(locale_environment("ru_RU.UTF-8", env), LANGUAGE=""), log)
     try:
         def windows():
             return set(x.run("xdotool", "search", "--onlyvisible", "--pid",
@@ -187,8 +210,11 @@ def context_menu(x, program, env, log, artefacts):
         left, top, width, height = EDIT1
         x.run("xdotool", "mousemove", "--window", textops.window,
               str(left + width // 2), str(top + height // 2), "click", "3")
-        wait_for("the context menu", lambda: windows() - {textops.window})
-        time.sleep(0.3)  # the menu's first paint
+        menu = wait_for("the context menu", lambda: windows() - {textops.window}).pop()
+        size = x.window_info(menu)["size"]
+        # Before its first paint a window is all one colour.
+        settled(x, menu, (0, 0, *size), "the context menu's first paint",
+                shows=lambda rgb: len({rgb[i:i + 3] for i in range(0, len(rgb), 3)}) > 1)
         x.screenshot("root", os.path.join(artefacts, "context-menu-ru.png"))
         x.key("Escape")
         textops.close()

@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QString>
@@ -16,6 +15,7 @@
 #include "form.h"
 #include "form_logic.h"
 #include "form_look.h"
+#include "screen_reader.h"
 
 TForm1* Form1 = nullptr;
 
@@ -46,11 +46,10 @@ class ArrowKeysStay final : public QObject {
   }
 };
 
-// A screen reader announces the form as a window: Qt would expose a plain
-// top-level widget as a client area (a "filler").
+// A screen reader finds the form as a window with its status line.
 QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
   if (className != QLatin1String(TForm1::staticMetaObject.className())) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  return CreateFormAccessible(static_cast<QWidget*>(object));
 }
 
 // Keeps the edit a single line, as the system's single-line edit is: of a
@@ -75,7 +74,8 @@ class SingleLineValidator final : public QValidator {
   }
 };
 
-QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent) {
+QWidget* CreateControl(const form::FormDescription& description,
+                       const form::ControlDescription& control, QWidget* parent) {
   const QString caption = FromWin1251(control.caption);
   QWidget* widget = nullptr;
   switch (control.kind) {
@@ -93,6 +93,8 @@ QWidget* CreateControl(const form::ControlDescription& control, QWidget* parent)
     case form::ControlKind::Button: {
       auto* button = new QPushButton(caption, parent);
       button->setAutoDefault(true);  // Enter clicks the focused button, as Space does
+      // A screen reader tells the two "Очистить" buttons apart by their field.
+      button->setAccessibleDescription(FromWin1251(form::ButtonDescription(description, control)));
       widget = button;
       break;
     }
@@ -114,7 +116,7 @@ Widget* Control(QWidget* window, std::string_view name) {
 
 void CreateControls(TForm1* window, const form::FormDescription& description) {
   for (const form::ControlDescription& control : description.controls) {
-    CreateControl(control, Control<QWidget>(window, control.parent));
+    CreateControl(description, control, Control<QWidget>(window, control.parent));
   }
   // The form owns the frames' style and the buttons' key filter; made after
   // the controls, they go after them when the form is destroyed.
@@ -157,14 +159,28 @@ void OnFields(const TForm1& window, form::ClickHandler work) {
   work({edit1, edit2});
 }
 
-// A failure that leaves the handler goes to the application's error display.
+// A screen reader hears what the click set in the field, by the caption of
+// its frame, as the field is named to it, while the focus stays on the button.
+void AnnounceField(const QLineEdit& field) {
+  const auto* frame = qobject_cast<const QGroupBox*>(field.parentWidget());
+  const QString caption = frame != nullptr ? frame->title() : QString();
+  Announce(field.window(),
+           FromWin1251(form::FieldAnnouncement(ToWin1251(caption), ToWin1251(field.text()))));
+}
+
+// A failure that leaves the handler goes to the application's error display,
+// whose box a screen reader reads; nothing else is announced then.
 void ConnectClicks(TForm1* window, const form::FormDescription& description) {
   for (const form::ControlDescription& control : description.controls) {
     if (control.onClick.empty()) continue;
     auto* button = Control<QPushButton>(window, control.name);
     const form::ClickHandler handler = form::FindClickHandler(control.onClick);
-    QObject::connect(button, &QPushButton::clicked, window, [window, handler] {
-      RunEventHandler([&] { OnFields(*window, handler); });
+    const QLineEdit* field = Control<QLineEdit>(window, form::AnnouncedField(control.onClick));
+    QObject::connect(button, &QPushButton::clicked, window, [window, handler, field] {
+      RunEventHandler([&] {
+        OnFields(*window, handler);
+        AnnounceField(*field);
+      });
     });
   }
 }
@@ -181,6 +197,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   move(description.left, description.top);
   resize(description.clientWidth, description.clientHeight);
   CreateControls(this, description);
+  AddStatusLine(this);
 
   GroupBox1 = Control<QGroupBox>(this, "GroupBox1");
   Edit1 = Control<QLineEdit>(this, "Edit1");

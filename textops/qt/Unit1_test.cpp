@@ -19,12 +19,16 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QFontDatabase>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "application.h"
 #include "cp1251.h"
@@ -121,6 +125,62 @@ struct ErrorBox {
   QString edit2WhileOpen;
 };
 
+// What a screen reader was told: each notice that showed or hid, with its
+// text then and where it stands in the accessibility tree.
+struct Notice {
+  QAccessible::Event type;
+  QString text;
+  bool visible;
+  QAccessible::Role parentRole;
+  QObject* window;  // the object of the window that holds the status line
+  QWidget* focus;   // where the keyboard focus was meanwhile
+};
+
+std::vector<Notice> notices;
+
+void HearNotices(QAccessibleEvent* event) {
+  if (event->type() != QAccessible::ObjectShow && event->type() != QAccessible::ObjectHide) return;
+  QAccessibleInterface* source = event->accessibleInterface();
+  if (source == nullptr || source->role() != QAccessible::Notification) return;
+  QAccessibleInterface* line = source->parent();
+  QAccessibleInterface* window = line != nullptr ? line->parent() : nullptr;
+  notices.push_back({event->type(), source->text(QAccessible::Name), !source->state().invisible,
+                     line != nullptr ? line->role() : QAccessible::NoRole,
+                     window != nullptr ? window->object() : nullptr, QApplication::focusWidget()});
+}
+
+// Qt hands its accessibility events on only while its platform's
+// accessibility is switched on, which a screen reader does on a desktop; the
+// test does it through the platform layer, and listens in Orca's stead.
+class ListeningToNotices {
+ public:
+  ListeningToNotices() {
+    notices.clear();
+    Platform()->setActive(true);
+    QAccessible::installUpdateHandler(HearNotices);
+  }
+  ~ListeningToNotices() {
+    QAccessible::installUpdateHandler(nullptr);
+    Platform()->setActive(false);
+  }
+  ListeningToNotices(const ListeningToNotices&) = delete;
+  ListeningToNotices& operator=(const ListeningToNotices&) = delete;
+
+  // The texts of the notices that showed, in turn.
+  static QStringList Shown() {
+    QStringList texts;
+    for (const Notice& notice : notices) {
+      if (notice.type == QAccessible::ObjectShow) texts << notice.text;
+    }
+    return texts;
+  }
+
+ private:
+  static QPlatformAccessibility* Platform() {
+    return QGuiApplicationPrivate::platformIntegration()->accessibility();
+  }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Press)
@@ -152,6 +212,12 @@ class TestForm1 : public QObject {
   void arrowKeysLeaveTheFocusOnAButton();
   void arrowKeysMoveTheCursorInAField();
   void exposedAsAWindow();
+  void clearButtonsDescribedByTheirField_data();
+  void clearButtonsDescribedByTheirField();
+  void clickAnnouncesTheField_data();
+  void clickAnnouncesTheField();
+  void failureAnnouncesNothing();
+  void statusLineOnlyAScreenReaderFinds();
   void toolkitTextsFollowTheLocale_data();
   void toolkitTextsFollowTheLocale();
   void fontForTheRatio_data();
@@ -556,6 +622,136 @@ void TestForm1::exposedAsAWindow() {
   QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(form_->Edit1);
   QVERIFY(edit1 != nullptr);
   QCOMPARE(edit1->role(), QAccessible::EditableText);
+}
+
+// The two buttons of one caption are told apart by the field they empty;
+// the others need no description.
+void TestForm1::clearButtonsDescribedByTheirField_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("description");
+  QTest::newRow("Button1") << "Button1" << QString::fromUtf8("поле «Ввод»");
+  QTest::newRow("Button5") << "Button5" << QString::fromUtf8("поле «Результат»");
+  QTest::newRow("Button2") << "Button2" << QString();
+  QTest::newRow("Button3") << "Button3" << QString();
+  QTest::newRow("Button4") << "Button4" << QString();
+}
+
+void TestForm1::clearButtonsDescribedByTheirField() {
+  QFETCH(QString, button);
+  QFETCH(QString, description);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(ButtonNamed(button));
+  QVERIFY(accessible != nullptr);
+  QCOMPARE(accessible->role(), QAccessible::PushButton);
+  QCOMPARE(accessible->text(QAccessible::Name), ButtonNamed(button)->text());
+  QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// After a click a screen reader is told the field the click set, by its
+// frame's caption, once a press, while the focus stays on the button.
+void TestForm1::clickAnnouncesTheField_data() {
+  QTest::addColumn<QString>("edit1");
+  QTest::addColumn<QString>("edit2");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<Press>("how");
+  QTest::addColumn<int>("presses");
+  QTest::addColumn<QString>("heard");  // at each press
+
+  auto row = [](const char* name, const char* edit1, const char* edit2, const char* button,
+                Press how, int presses, const char* heard) {
+    QTest::newRow(name) << QString::fromUtf8(edit1) << QString::fromUtf8(edit2) << button << how
+                        << presses << QString::fromUtf8(heard);
+  };
+  row("Button2", "мама мыла раму мама.", "", "Button2", Press::Space, 1, "Результат: мм мл рм мм.");
+  row("Button2 with an empty result", "аеи", "мм", "Button2", Press::Mouse, 1, "Результат: пусто");
+  row("Button3 keeps the blank at the end", "мама мыла раму мама.", "", "Button3", Press::Enter, 1,
+      "Результат: мама мыла раму ");
+  row("Button4: the whole field", "7", "мм", "Button4", Press::Space, 1, "Результат: мм7 ");
+  row("Button4 twice: heard twice, the field as it grows", "5", "", "Button4", Press::Enter, 2,
+      "Результат: 5 |Результат: 5 5 ");
+  row("Button4 without a number: the field as it was", "ab", "мм", "Button4", Press::Mouse, 1,
+      "Результат: мм");
+  row("Button2 twice: the same words twice", "мама", "", "Button2", Press::Space, 2,
+      "Результат: мм|Результат: мм");
+  row("Button1 tells Edit1", "текст", "итог", "Button1", Press::Space, 1, "Ввод: пусто");
+  row("Button5 tells Edit2", "текст", "итог", "Button5", Press::Enter, 1, "Результат: пусто");
+}
+
+void TestForm1::clickAnnouncesTheField() {
+  QFETCH(QString, edit1);
+  QFETCH(QString, edit2);
+  QFETCH(QString, button);
+  QFETCH(Press, how);
+  QFETCH(int, presses);
+  QFETCH(QString, heard);
+
+  TypeInto(form_->Edit1, edit1);
+  TypeInto(form_->Edit2, edit2);
+  const ListeningToNotices listening;
+  for (int press = 0; press < presses; ++press) PressButton(ButtonNamed(button), how);
+
+  QCOMPARE(ListeningToNotices::Shown(), heard.split('|'));
+  for (const Notice& notice : notices) {
+    QCOMPARE(notice.visible, notice.type == QAccessible::ObjectShow);
+    QCOMPARE(notice.parentRole, QAccessible::StatusBar);
+    QCOMPARE(notice.window, form_.get());
+    QCOMPARE(notice.focus, ButtonNamed(button));
+  }
+  QCOMPARE(QApplication::focusWidget(), ButtonNamed(button));
+}
+
+// A failure is told by the error box, which a screen reader reads; no
+// notice comes beside it, neither while the box is open nor after.
+void TestForm1::failureAnnouncesNothing() {
+  TypeInto(form_->Edit1, "12 5abc");
+  const ListeningToNotices listening;
+  const ErrorBox box = PressWatchingForErrorBox(form_->Button4, Press::Space);
+  QCOMPARE(box.shown, 1);
+  QCOMPARE(form_->Edit2->text(), QString("12 "));
+  QCOMPARE(ListeningToNotices::Shown(), QStringList());
+  // The window works on, and is heard again.
+  Click(form_->Button5);
+  QCOMPARE(ListeningToNotices::Shown(), QStringList{QString::fromUtf8("Результат: пусто")});
+}
+
+// The status line is the window's last accessible child, after its controls:
+// no widget, neither drawn nor focusable, its notice hidden until a click.
+void TestForm1::statusLineOnlyAScreenReaderFinds() {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  QVERIFY(window != nullptr);
+  const QList<QWidget*> controls =
+      form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  QCOMPARE(window->childCount(), controls.size() + 1);
+  for (int index = 0; index < controls.size(); ++index) {
+    QCOMPARE(window->child(index)->object()->isWidgetType(), true);
+  }
+  QAccessibleInterface* line = window->child(window->childCount() - 1);
+  QVERIFY(line != nullptr);
+  QCOMPARE(line->role(), QAccessible::StatusBar);
+  QVERIFY(!line->object()->isWidgetType());
+  QCOMPARE(line->parent()->object(), form_.get());
+  QCOMPARE(window->indexOfChild(line), window->childCount() - 1);
+  QCOMPARE(line->childCount(), 1);
+  QAccessibleInterface* notice = line->child(0);
+  QCOMPARE(notice->role(), QAccessible::Notification);
+  QCOMPARE(line->indexOfChild(notice), 0);
+  QCOMPARE(notice->parent(), line);
+  QCOMPARE(notice->window(), form_->windowHandle());
+  for (QAccessibleInterface* unseen : {line, notice}) {
+    QVERIFY(unseen->rect().isEmpty());
+    QVERIFY(!unseen->state().focusable);
+    QCOMPARE(unseen->childAt(1, 1), nullptr);
+  }
+  QVERIFY(notice->state().invisible);
+  QCOMPARE(notice->text(QAccessible::Name), QString());
+
+  TypeInto(form_->Edit1, "ма");
+  Click(form_->Button2);
+  QVERIFY(!notice->state().invisible);
+  QCOMPARE(notice->text(QAccessible::Name), QString::fromUtf8("Результат: м"));
+  // The tab order knows nothing of it.
+  TabTo(form_->Button4);
+  Key(Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form_->Edit1);
 }
 
 // The fields' context menu: Russian from Qt's translations under a Russian

@@ -6,10 +6,11 @@
 // pages show the line in place of their programs.
 //
 // Where the pages work, on a console page it starts the program's Worker
-// at once (see below), and it registers the service worker that keeps the site
-// for use without a network (sw.js), once the page is ready: at the load
-// event on the index, at its program's first prompt (or the window laid
-// out) on a program page, whose bytes thus come first.
+// at once (see below), and it registers the service worker that keeps the
+// whole site for use without a network (sw.js), whichever page is the first,
+// once the page is ready: at the load event on the index, at its program's
+// first prompt (or the window laid out) on a program page, whose bytes thus
+// come first.
 (function () {
   // The smallest WebAssembly module: its header.
   function runsWebAssembly() {
@@ -46,6 +47,17 @@
   // page's own scripts and the terminal widget do. Until the page's script
   // takes the Worker over (js/console_page.js), what it says is kept for it.
   var program = /(?:^|&)program=([a-z]+)(?:&|$)/.exec(location.search.slice(1));
+
+  // What each console program does ("name — what it does."), from the one
+  // table of descriptions, written here when the site is assembled: the
+  // console page, one file for every program, describes the one it runs.
+  var kDescriptions = {};
+  if (program !== null && Object.prototype.hasOwnProperty.call(kDescriptions, program[1])) {
+    var description = document.querySelector('meta[name=description]');
+    if (description !== null) description.setAttribute('content', kDescriptions[program[1]]);
+    // Its terminal's place is kept from the first paint on (site.css).
+    document.documentElement.className += ' known-program';
+  }
   if (program !== null && /\/console\.html$/.test(location.pathname)) {
     try {
       var said = [];
@@ -68,7 +80,7 @@
   var kReadyMarks = ['labs-first-read', 'labs-window-ready'];
   var registered = false;
 
-  function keepOffline(wholeSite) {
+  function keepOffline() {
     if (registered) return;
     registered = true;
     navigator.serviceWorker.addEventListener('message', function (event) {
@@ -77,7 +89,7 @@
     navigator.serviceWorker.register('sw.js').then(function () {
       return navigator.serviceWorker.ready;
     }).then(function (registration) {
-      if (wholeSite) registration.active.postMessage('keep the site');
+      registration.active.postMessage('keep the site');
     }).catch(function () {
       // The site works online as it did; a later visit tries again.
     });
@@ -85,16 +97,16 @@
 
   window.addEventListener('load', function () {
     if (document.querySelector('script[type=module]') === null) {
-      keepOffline(false);
+      keepOffline();
       return;
     }
     // A program that never gets ready (it failed) still leaves the site kept.
-    setTimeout(function () { keepOffline(true); }, 20000);
+    setTimeout(keepOffline, 20000);
     if (typeof PerformanceObserver !== 'function') return;
     new PerformanceObserver(function (list, observer) {
       if (list.getEntries().some(function (mark) { return kReadyMarks.indexOf(mark.name) >= 0; })) {
         observer.disconnect();
-        keepOffline(true);
+        keepOffline();
       }
     }).observe({ type: 'mark', buffered: true });
   });

@@ -1,9 +1,9 @@
 // Keeps the site in the browser, so that its pages work without a network.
-// A page registers it (support.js) once its program stands at its first
-// prompt, so that nothing competes with the bytes that prompt needs. At
-// install it keeps the pages, styles and scripts every page shares; a file
-// a page asks for afterwards is kept as it passes; once a program page is
-// ready, the rest of the site follows.
+// A page registers it (support.js) once it is ready (its program at its
+// first prompt, the window laid out, the index loaded), so that nothing
+// competes with the bytes the page needs first. It then keeps the whole
+// site, whichever page was opened: after that one visit every page works
+// offline. A file a page asks for meanwhile is kept as it passes.
 //
 // One cache per version of the site, named after it: a new site comes with
 // a new sw.js, which the browser installs beside the old one and starts only
@@ -13,13 +13,10 @@
 
 // Every file of the site with the first 16 hex digits of its SHA-256, and
 // the version hashed from them: written when the site is assembled
-// (cmake/web_site.cmake).
+// (web/assemble_site.py).
 const kSite = { version: 'unassembled', files: {} };
 
 const kCache = `labs-${kSite.version}`;
-// The programs, the terminal widget and the fonts: big, each needed by one
-// kind of page, so not fetched at install.
-const kLater = /^(programs|xterm|fonts)\//;
 const kScope = new URL(self.registration.scope);
 
 // The site file a URL names, or null for anything else.
@@ -63,10 +60,12 @@ async function keepAll(names) {
     if (!(await cache.match(cacheKey(name)))) missing.push(name);
   }
   await Promise.all(missing.map((name) => fetchAndKeep(cache, name)));
+  const kept = await Promise.all(names.map((name) => cache.match(cacheKey(name))));
+  return kept.every((response) => response !== undefined);
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(keepAll(Object.keys(kSite.files).filter((name) => !kLater.test(name))));
+  event.waitUntil(keepAll(Object.keys(kSite.files)));
 });
 
 self.addEventListener('activate', (event) => {
@@ -90,9 +89,12 @@ self.addEventListener('fetch', (event) => {
   if (name !== null) event.respondWith(answer(event, name));
 });
 
-// 'keep the site' from a page that is ready: the rest of the site follows,
-// and the page hears 'site kept' when all of it is here.
+// 'keep the site' from a page: whatever the install could not fetch (the
+// network went away) is fetched again, and the page hears 'site kept' once
+// the whole site is here.
 self.addEventListener('message', (event) => {
   if (event.data !== 'keep the site') return;
-  event.waitUntil(keepAll(Object.keys(kSite.files)).then(() => event.source?.postMessage('site kept')));
+  event.waitUntil(keepAll(Object.keys(kSite.files)).then((whole) => {
+    if (whole) event.source?.postMessage('site kept');
+  }));
 });

@@ -230,12 +230,13 @@ describe('a screen reader', () => {
     assert.equal(await log.getAttribute('role'), 'log', 'a log region is polite by its role');
     assert.equal(await page.locator('h1').count(), 1);
     // New output is added to the log a batch at a time, in whole lines; the
-    // prompt is logged when the program waits, and the answer typed after it
-    // joins its line, as the screen shows them.
-    const logged = (await logOf(page)).join('\n');
-    assert.match(logged,
-      /\n7 3\n\nИсходный массив:\n7 3 \n\nМаксимальный элемент массива =7\nИндекс максимального элемента =1$/);
-    assert.ok(logged.split('\n').includes('Введите количество элементов n=2'), logged);
+    // prompt is an entry of its own once the program waits, and so is the
+    // answer typed after it.
+    const entries = await logOf(page);
+    assert.deepEqual(entries.slice(0, 5), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
+      'Введите количество элементов n=', '2', 'Введите 2 элементов массива', '7 3'], entries.join('\n'));
+    assert.equal(entries.slice(5).join('\n'),
+      '\nИсходный массив:\n7 3 \n\nМаксимальный элемент массива =7\nИндекс максимального элемента =1');
     await page.closeAll();
   });
 

@@ -21,6 +21,24 @@ function waitForLine(page, text) {
   text, kWait);
 }
 
+const waitForStatus = (page, text, options = kWait) =>
+  page.waitForFunction((wanted) => document.getElementById('status').textContent === wanted,
+    text, options);
+
+// Waits until the terminal's rows have stayed the same for half a second:
+// the program prints nothing meanwhile.
+function waitForStillScreen(page) {
+  return page.waitForFunction(() => {
+    const rows = document.querySelector('.xterm-rows').textContent;
+    const now = performance.now();
+    if (globalThis.labsRows !== rows) {
+      globalThis.labsRows = rows;
+      globalThis.labsRowsSince = now;
+    }
+    return now - globalThis.labsRowsSince > 500;
+  }, null, { ...kWait, polling: 100 });
+}
+
 // Drags the mouse over the terminal's first row: a selection of its text.
 async function selectFirstRow(page) {
   const row = await page.locator('.xterm-rows > div').first().boundingBox();
@@ -114,8 +132,9 @@ describe('stop', () => {
     const count = 100000;
     const values = Array.from({ length: count }, (_, i) => count - i).join(' ');
     await page.keyboard.insertText(`${count}\n${values}\n`);
-    await waitForLine(page, 'Исходный массив');
-    await page.waitForFunction(() => document.body.dataset.state === 'running', null, kWait);
+    // Sorting: the screen still, the page saying that the program works.
+    await waitForStatus(page, 'Программа selsort работает…');
+    await waitForStillScreen(page);
     // While it sorts, the page's main thread is free: a frame comes within a
     // moment, and a click on Stop ends the program.
     const frameDelay = await page.evaluate(() => new Promise((resolve) => {

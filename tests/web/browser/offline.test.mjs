@@ -1,5 +1,6 @@
-// The site kept by its service worker (sw.js): after a first visit every
-// page works with the network gone and the server stopped; a new site
+// The site kept by its service worker (sw.js): after a first visit to any
+// one page every page works with the network gone and the server stopped;
+// a new site
 // replaces the kept one, but never under a page whose program runs.
 //
 //   node --test tests/web/browser/offline.test.mjs   (LABS_WEB_SITE: build/web/site)
@@ -14,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { launchChromium } from '../chromium.mjs';
 import { serveSite } from '../site_server.mjs';
+import { kPrograms } from './browser_fixture.mjs';
 
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
@@ -60,51 +62,41 @@ async function ready(page) {
 const keptCaches = (page) => page.evaluate(async () =>
   (await caches.keys()).filter((name) => name.startsWith('labs-')));
 
-describe('the site without a network', () => {
-  test('after a first visit to a program page, every page works offline', async () => {
-    const folder = copyOfSite();
-    const site = await serveSite(folder);
-    const context = await browser.newContext();
-    try {
-      const page = await open(context, `${site.url}console.html?program=maxfind`);
-      await ready(page);
-      await page.waitForSelector('html[data-offline=kept]', { ...kWait, state: 'attached' });
-      assert.deepEqual(await keptCaches(page), [`labs-${versionOf(folder)}`]);
-      await site.close();
-      await context.setOffline(true);
-      await page.reload();
-      await ready(page);
-      for (const path of ['', 'index.html', 'console.html?program=selsort', 'textops.html']) {
-        await page.goto(`${site.url}${path}`);
-        await ready(page);
-      }
-      // The kept program runs: its first prompt stands in the terminal.
-      await page.goto(`${site.url}console.html?program=perfects`);
-      await ready(page);
-      assert.match(await page.textContent('.xterm-rows'), /\S/);
-    } finally {
-      await context.close();
-      await site.close();
-    }
-  });
+// Every page of the site, as a visitor opens it.
+const kPages = ['', 'index.html', 'textops.html', ...kPrograms.map((name) => `console.html?program=${name}`)];
 
-  test('after a first visit to the index, the index works offline', async () => {
-    const site = await serveSite(copyOfSite());
-    const context = await browser.newContext();
-    try {
-      const page = await open(context, site.url);
-      await ready(page);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      await site.close();
-      await context.setOffline(true);
-      await page.reload();
-      await ready(page);
-      assert.equal(await page.locator('.programs a').count(), 7);
-    } finally {
-      await context.close();
-      await site.close();
-    }
-  });
+describe('the site without a network', () => {
+  // Whichever page is the first, the whole site is kept after that visit.
+  for (const first of ['', 'textops.html', 'console.html?program=maxfind']) {
+    test(`after a first visit to ${first || 'the index'} alone, every page works offline`, async () => {
+      const folder = copyOfSite();
+      const site = await serveSite(folder);
+      const context = await browser.newContext();
+      try {
+        const page = await open(context, `${site.url}${first}`);
+        await ready(page);
+        await page.waitForSelector('html[data-offline=kept]', { ...kWait, state: 'attached' });
+        assert.deepEqual(await keptCaches(page), [`labs-${versionOf(folder)}`]);
+        await site.close();
+        await context.setOffline(true);
+        await page.reload();
+        await ready(page);
+        for (const path of kPages) {
+          await page.goto(`${site.url}${path}`);
+          await ready(page);
+          if (path.startsWith('console.html')) {
+            // The kept program runs: its first prompt stands in the terminal.
+            assert.match(await page.textContent('.xterm-rows'), /\S/, path);
+          } else if (path === '') {
+            assert.equal(await page.locator('.programs a').count(), 7);
+          }
+        }
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
+  }
 });
 
 describe('where the browser allows no service worker', () => {
@@ -148,7 +140,7 @@ describe('a new site', () => {
       await site.close();
       const index = readFileSync(`${folder}/index.html`, 'utf8');
       writeFileSync(`${folder}/index.html`, index.replace('</main>', '<p id="new-build">новая сборка</p>\n</main>'));
-      execFileSync('cmake', [`-DSITE=${folder}`, '-P', `${kRoot}/cmake/web_site.cmake`]);
+      execFileSync('python3', [`${kRoot}/web/assemble_site.py`, folder, '--finish']);
       const newVersion = versionOf(folder);
       assert.notEqual(newVersion, oldVersion);
       site = await serveSite(folder, { port });

@@ -12,21 +12,16 @@ import { describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { readFixture } from '../fixture.mjs';
-import { kPrograms, kRoot, kSite, kWait, screenOf, useBrowser } from './browser_fixture.mjs';
+import { kPrograms, kRoot, kSite, kWait, openPage, screenOf, useBrowser } from './browser_fixture.mjs';
 
 const kScreenshots = resolve(process.env.LABS_WEB_SCREENSHOTS ?? `${kSite}/../screenshots`);
 
 const shared = useBrowser();
 
-// A fresh page whose script errors fail the test that made it.
-async function openPage(path, { context } = {}) {
-  const page = await (context ?? shared.browser).newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.errors = errors;
-  await page.goto(new URL(path, shared.site.url).href);
-  return page;
-}
+// The clipboard's permissions, for a page that pastes.
+const withClipboard = {
+  before: (page, context) => context.grantPermissions(['clipboard-read', 'clipboard-write']),
+};
 
 // --- the console page -------------------------------------------------------
 
@@ -92,7 +87,7 @@ describe('the console page', () => {
   for (const program of kPrograms) {
     test(`${program}: a dialogue typed key by key, with a Backspace correction`, async () => {
       const { turns, screen, status } = terminalDialogue(program);
-      const page = await openPage(`console.html?program=${program}`);
+      const page = await openPage(shared, `console.html?program=${program}`);
       let corrected = false;
       for (const turn of turns) {
         if (turn.kind === '<') {
@@ -107,7 +102,7 @@ describe('the console page', () => {
         `Программа ${program} завершилась с кодом ${status}.`);
       assert.equal(await page.isVisible('#restart'), true);
       assert.deepEqual(page.errors, []);
-      await page.close();
+      await page.closeAll();
     });
 
     test(`${program}: the failure report on the same screen, exit status 1`, async () => {
@@ -115,7 +110,7 @@ describe('the console page', () => {
       const firstPrompt = turns[0].text;
       const report = readFixture(`${kRoot}/tests/fixtures/maxfind/bad_element.txt`).stderr
         .replace('{program}', program);
-      const page = await openPage(`console.html?program=${program}`);
+      const page = await openPage(shared, `console.html?program=${program}`);
       await waitForScreen(page, asScreen(firstPrompt), 'reading');
       // The euro sign is not in code page 866: the program reads '?'.
       await typeLine(page, '€1');
@@ -125,12 +120,12 @@ describe('the console page', () => {
       assert.match(await screenOf(page), expected);
       assert.equal(await page.textContent('#status'), `Программа ${program} завершилась с кодом 1.`);
       assert.deepEqual(page.errors, []);
-      await page.close();
+      await page.closeAll();
     });
   }
 
   test('a line longer than one read (128 bytes) reaches the program whole', async () => {
-    const page = await openPage('console.html?program=maxfind');
+    const page = await openPage(shared, 'console.html?program=maxfind');
     await page.waitForSelector('body[data-state=reading]', kWait);
     await page.keyboard.type('3');
     await page.keyboard.press('Enter');
@@ -142,12 +137,12 @@ describe('the console page', () => {
       [...document.querySelectorAll('.xterm-rows > div')].some((row) =>
         row.textContent.startsWith('Индекс максимального элемента =2')), null, kWait);
     assert.match(await screenOf(page), /Исходный массив:\n5 9 2\n\nМаксимальный элемент массива =9\n/);
-    await page.close();
+    await page.closeAll();
   });
 
   test('Backspace goes back over the end of a wrapped screen line', async () => {
     const { turns } = terminalDialogue('maxfind');
-    const page = await openPage('console.html?program=maxfind');
+    const page = await openPage(shared, 'console.html?program=maxfind');
     await waitForScreen(page, turns[0].screen, 'reading');
     // The prompt and 60 ones fill the 80 columns and wrap; 15 Backspaces
     // take back the wrapped part and more.
@@ -158,24 +153,22 @@ describe('the console page', () => {
     await page.keyboard.press('Enter');
     await page.waitForSelector('body[data-state=ended]', kWait);
     assert.match(await screenOf(page), /^Invalid numeric input\.$/m, '45 ones and a 2 overflow');
-    await page.close();
+    await page.closeAll();
   });
 
   test('pasted lines arrive as typed lines, each after its prompt', async () => {
-    const context = await shared.browser.newContext();
-    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const page = await openPage('console.html?program=selsort', { context });
+    const page = await openPage(shared, 'console.html?program=selsort', withClipboard);
     const { turns, screen } = terminalDialogue('selsort');
     await waitForScreen(page, turns[0].screen, 'reading');
     await page.evaluate(() => navigator.clipboard.writeText('2\n2 1\n\n'));
     await page.keyboard.press('Control+V');
     await waitForScreen(page, screen, 'ended');
-    await context.close();
+    await page.closeAll();
   });
 
   test('results stay after the end: a stray Enter starts nothing, the button starts a run below', async () => {
     const { turns, screen } = terminalDialogue('maxfind');
-    const page = await openPage('console.html?program=maxfind');
+    const page = await openPage(shared, 'console.html?program=maxfind');
     for (const turn of turns) {
       if (turn.kind === '<') await waitForScreen(page, turn.screen, 'reading');
       else await typeLine(page, turn.line);
@@ -195,14 +188,14 @@ describe('the console page', () => {
     assert.equal(await page.isVisible('#restart'), false);
     assert.equal(await page.isVisible('#stop'), true);
     assert.deepEqual(page.errors, []);
-    await page.close();
+    await page.closeAll();
   });
 
   test('a program the site lacks is named in one line', async () => {
-    const page = await openPage('console.html?program=notepad');
+    const page = await openPage(shared, 'console.html?program=notepad');
     assert.equal(await page.textContent('#status'),
       'Нет такой программы: notepad. Выберите её на главной странице.');
-    await page.close();
+    await page.closeAll();
   });
 });
 
@@ -213,7 +206,7 @@ function escapeRegExp(text) {
 // --- the textops window -----------------------------------------------------
 
 async function openWindow() {
-  const page = await openPage('textops.html');
+  const page = await openPage(shared, 'textops.html');
   await page.waitForSelector('body[data-ready]', kWait);
   return page;
 }
@@ -267,7 +260,7 @@ describe('the textops window', () => {
     // The font's size at 96 DPI; the form's zoom draws it 1.5 times larger.
     assert.deepEqual(font, ['"MS Sans Serif"', '11px']);
     assert.equal(await focused(page), 'Edit1');
-    await page.close();
+    await page.closeAll();
   });
 
   test('the buttons run their handlers on the fields', async () => {
@@ -294,7 +287,7 @@ describe('the textops window', () => {
     await fill(page, 'Edit1', 'abc');
     await page.click('#Button5');
     assert.deepEqual([await value(page, 'Edit1'), await value(page, 'Edit2')], ['abc', '']);
-    await page.close();
+    await page.closeAll();
   });
 
   test('a character Windows-1251 lacks crosses to the handler as ?', async () => {
@@ -302,7 +295,7 @@ describe('the textops window', () => {
     await fill(page, 'Edit1', 'ü日😀xа€');
     await page.click('#Button2');
     assert.equal(await value(page, 'Edit2'), '???x€');
-    await page.close();
+    await page.closeAll();
   });
 
   for (const [how, close] of [
@@ -332,14 +325,12 @@ describe('the textops window', () => {
         ['12 5abc 7', '12 ']);
       await page.click('#Button5');
       assert.equal(await value(page, 'Edit2'), '', 'the window works on');
-      await page.close();
+      await page.closeAll();
     });
   }
 
   test('a pasted text is cut at its first line break', async () => {
-    const context = await shared.browser.newContext();
-    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const page = await openPage('textops.html', { context });
+    const page = await openPage(shared, 'textops.html', withClipboard);
     await page.waitForSelector('body[data-ready]', kWait);
     await page.evaluate(() => navigator.clipboard.writeText('один два\r\nтри'));
     await page.click('#Edit1');
@@ -350,7 +341,7 @@ describe('the textops window', () => {
     await page.evaluate(() => navigator.clipboard.writeText('X\nY'));
     await page.keyboard.press('Control+V');
     assert.equal(await value(page, 'Edit1'), 'оXдин два');
-    await context.close();
+    await page.closeAll();
   });
 
   test('Tab and Shift+Tab go through the controls in tab order and on round the page; Space and Enter click', async () => {
@@ -377,7 +368,7 @@ describe('the textops window', () => {
     await page.keyboard.press('Shift+Tab'); // Button5
     await page.keyboard.press('Enter');
     assert.equal(await value(page, 'Edit2'), '');
-    await page.close();
+    await page.closeAll();
   });
 });
 
@@ -385,7 +376,7 @@ describe('the textops window', () => {
 
 describe('the site', () => {
   test('the index lists the seven programs and opens each', async () => {
-    const page = await openPage('');
+    const page = await openPage(shared, '');
     const links = await page.$$eval('.programs a', (anchors) =>
       anchors.map((anchor) => [anchor.textContent, anchor.getAttribute('href')]));
     assert.deepEqual(links, [
@@ -399,7 +390,7 @@ describe('the site', () => {
     await page.goto(shared.site.url);
     await page.setViewportSize({ width: 900, height: 420 });
     await page.screenshot({ path: `${kScreenshots}/web-index.png` });
-    await page.close();
+    await page.closeAll();
   });
 
   test('a screenshot of the window page', async () => {
@@ -408,7 +399,7 @@ describe('the site', () => {
     await page.keyboard.type('мама мыла раму мама.');
     await page.click('#Button3');
     await page.screenshot({ path: `${kScreenshots}/web-textops.png` });
-    await page.close();
+    await page.closeAll();
   });
 
   const notices = [

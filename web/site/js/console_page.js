@@ -5,12 +5,28 @@
 // input goes line by line from the console's cooked mode
 // (line_discipline.js). What the terminal shows is also kept by the page as
 // text: a log a screen reader reads, and the whole run to copy.
-import { Terminal } from '../xterm/xterm.mjs';
-import { CodePage } from './codepage.js';
-import { ConsoleInput } from './line_discipline.js';
-import { copyText } from './clipboard.js';
-import { attachTextInput } from './text_input.js';
-import { kConsolePrograms as kPrograms } from './programs.js';
+// The page's modules are loaded by main(), not imported here: a file that
+// does not come (no network, say) is then told on the page instead of
+// leaving it at «Программа загружается…».
+let Terminal;
+let ConsoleInput;
+let copyText;
+let RunText;
+let attachTextInput;
+let kPrograms;
+let cp866;
+
+async function loadModules() {
+  const [xterm, codepage, lineDiscipline, clipboard, textInput, programs] = await Promise.all([
+    import('../xterm/xterm.mjs'), import('./codepage.js'), import('./line_discipline.js'),
+    import('./clipboard.js'), import('./text_input.js'), import('./programs.js')]);
+  ({ Terminal } = xterm);
+  ({ ConsoleInput } = lineDiscipline);
+  ({ copyText, RunText } = clipboard);
+  ({ attachTextInput } = textInput);
+  kPrograms = programs.kConsolePrograms;
+  cp866 = new codepage.CodePage('ibm866');
+}
 
 // The size of a Windows console window; a narrow screen gets fewer columns
 // (the programs do not depend on the width) and smaller letters, never
@@ -34,21 +50,33 @@ const kStoppedStatus = '0xC000013A';
 // console's line editing does.
 const kReverseWraparound = '\x1b[?45h';
 
-const cp866 = new CodePage('ibm866');
-const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+// How long a program may compute before the page says it is working: a
+// moment, so that a quick step between two prompts changes nothing.
+const kMoment = 400;
+// How long a program may take to load before the page says that it is
+// slow to come.
+const kSlowLoad = 8000;
 
-const terminal = new Terminal({
-  cols: kColumns,
-  rows: kRows,
-  cursorBlink: !reducedMotion.matches,
-  scrollback: 1000,
-  fontFamily: kFontFamily,
-  fontSize: kFontSize,
-  theme: { background: '#000000', foreground: '#c0c0c0' },
-});
-reducedMotion.addEventListener('change', () => {
-  terminal.options.cursorBlink = !reducedMotion.matches;
-});
+const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+// A phone or a tablet without keys: no Ctrl+C to name.
+const withoutKeys = matchMedia('(hover: none) and (pointer: coarse)');
+
+let terminal = null;
+
+function createTerminal() {
+  terminal = new Terminal({
+    cols: kColumns,
+    rows: kRows,
+    cursorBlink: !reducedMotion.matches,
+    scrollback: 1000,
+    fontFamily: kFontFamily,
+    fontSize: kFontSize,
+    theme: { background: '#000000', foreground: '#c0c0c0' },
+  });
+  reducedMotion.addEventListener('change', () => {
+    terminal.options.cursorBlink = !reducedMotion.matches;
+  });
+}
 
 const element = (id) => document.getElementById(id);
 const statusLine = element('status');
@@ -76,8 +104,10 @@ function setState(state) {
   }
 }
 
+// The status line changes only when what it says does: a screen reader
+// announces every change of it.
 function say(text) {
-  statusLine.textContent = text;
+  if (statusLine.textContent !== text) statusLine.textContent = text;
 }
 
 // The terminal parses what it is given in pieces between which the page
@@ -86,10 +116,12 @@ function say(text) {
 // piece is small: 256 characters of a paste's echo are some 40 lines.
 const kPiece = 256;
 
-function show(text) {
+// taken(): called once the terminal has parsed the whole text.
+function show(text, taken = null) {
   for (let start = 0; start < text.length; start += kPiece) {
     terminal.write(text.slice(start, start + kPiece));
   }
+  if (taken !== null) terminal.write('', taken);
 }
 
 // Resolves when everything written so far stands in the terminal.
@@ -105,51 +137,120 @@ function markFirstRead() {
   }
 }
 
-// The run's text as a screen shows it: the program's output and the lines
-// typed, CR LF made LF. The log region gets it in whole lines, at most once
-// a frame, so that a screen reader announces lines, not single characters;
-// a prompt the program waits after is logged at once, and what is typed
-// after it joins its line, as on the screen.
-class Transcript {
+// The log that a screen reader reads is told the dialogue as a console
+// shows it: what the program printed, in whole lines at most once a frame;
+// the line it waits after (its prompt) an entry of its own; each answer an
+// entry of its own as soon as Enter is pressed, before anything the program
+// prints after it. A long output between two answers is not poured into
+// the log: past kLogStretch characters the log says that a long output is
+// being printed, and when the program next waits (or ends), it gets the
+// output's last kLogEnd characters. The log keeps its last kLogEntries
+// entries.
+const kLogStretch = 1 << 16;
+const kLogEnd = 4096;
+const kLogEntries = 1000;
+
+class DialogueLog {
   constructor() {
-    this.text = '';
     this.unlogged = '';
     this.frame = 0;
-    this.open = null; // the last entry, while its last line is still open
+    this.stretch = 0; // characters logged since the program last waited
+    this.flood = null; // the end of a long output, while it is printed
+  }
+
+  add(text) {
+    if (this.flood !== null) {
+      this.flood = (this.flood + text).slice(-kLogEnd);
+      return;
+    }
+    this.unlogged += text;
+    this.stretch += text.length;
+    if (this.stretch > kLogStretch) {
+      this.flood = this.unlogged.slice(-kLogEnd);
+      this.unlogged = '';
+      this.cancelFrame();
+      this.entry('Программа выводит длинный текст. Здесь он не читается целиком: ' +
+        'когда программа остановится или спросит, здесь будет его конец.');
+      return;
+    }
+    if (this.frame === 0) this.frame = requestAnimationFrame(() => this.toLog(false));
+  }
+
+  cancelFrame() {
+    if (this.frame !== 0) cancelAnimationFrame(this.frame);
+    this.frame = 0;
+  }
+
+  // Whole lines to the log; with all (the program waits or has ended),
+  // also the line still open, as an entry of its own.
+  toLog(all) {
+    this.cancelFrame();
+    if (this.flood !== null && all) {
+      // The last lines of a long output, from a line's start where they
+      // have one.
+      const lineStart = this.flood.indexOf('\n') + 1;
+      this.unlogged = lineStart > 0 && lineStart < this.flood.length
+        ? this.flood.slice(lineStart) : `…${this.flood}`;
+      this.flood = null;
+    }
+    if (this.flood !== null) return;
+    const end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
+    const text = this.unlogged.slice(0, end);
+    this.unlogged = this.unlogged.slice(end);
+    if (all) this.stretch = 0;
+    const lines = text.replace(/\n$/, '');
+    if (lines === '') return;
+    if (!all) {
+      this.entry(lines);
+      return;
+    }
+    // The line it waits after, its prompt, alone.
+    const last = lines.lastIndexOf('\n');
+    if (last >= 0) this.entry(lines.slice(0, last));
+    this.entry(lines.slice(last + 1));
+  }
+
+  // An answer typed while the program waits: after what the program wrote
+  // before it, at once.
+  answer(line) {
+    this.toLog(true);
+    this.entry(line);
+  }
+
+  entry(text) {
+    if (text === '') return;
+    const entry = document.createElement('div');
+    entry.textContent = text;
+    log.append(entry);
+    if (log.childElementCount > kLogEntries) log.firstElementChild.remove();
+  }
+}
+
+// The run's text as a screen shows it: the program's output and the lines
+// typed, CR LF made LF; kept for Copy and told to the log.
+class Transcript {
+  constructor() {
+    this.kept = new RunText();
+    this.log = new DialogueLog();
+  }
+
+  get text() {
+    return this.kept.text;
   }
 
   add(text) {
     const plain = text.replace(/\r\n/g, '\n').replace(/\r/g, '');
-    this.text += plain;
-    this.unlogged += plain;
-    if (this.frame === 0) this.frame = requestAnimationFrame(() => this.toLog(false));
+    this.kept.add(plain);
+    this.log.add(plain);
   }
 
-  // Whole lines to the log; with all, also the line still open (a prompt).
-  // One entry per batch: a paste of 10^4 lines is one addition to the log,
-  // not 10^4 elements to lay out.
+  answer(line) {
+    this.kept.add(`${line}\n`);
+    this.log.answer(line);
+  }
+
   toLog(all) {
-    this.frame = 0;
-    const end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
-    if (end === 0) return;
-    let text = this.unlogged.slice(0, end);
-    this.unlogged = this.unlogged.slice(end);
-    if (this.open !== null) {
-      // The rest of the open line (the answer typed after a prompt) is
-      // added to its entry: a screen reader announces the addition.
-      const lineEnd = text.indexOf('\n');
-      const rest = lineEnd < 0 ? text : text.slice(0, lineEnd);
-      if (rest !== '') this.open.append(rest);
-      if (lineEnd < 0) return;
-      this.open = null;
-      text = text.slice(lineEnd + 1);
-    }
-    const lines = text.replace(/\n$/, '');
-    if (lines === '') return;
-    const entry = document.createElement('div');
-    entry.textContent = lines;
-    log.append(entry);
-    if (!text.endsWith('\n')) this.open = entry;
+    this.log.toLog(all);
   }
 }
 
@@ -169,17 +270,25 @@ class Run {
   constructor(name, started = null) {
     this.name = name;
     this.transcript = new Transcript();
-    this.input = new ConsoleInput(cp866, show,
-      (line) => this.transcript.add(`${line}\n`));
+    this.input = new ConsoleInput(cp866, show, (line) => this.transcript.answer(line));
     this.over = false;
+    this.turn = 0; // counts the program's waits for a person
     this.worker = started?.worker ??
       new Worker(new URL('./program_worker.js', import.meta.url), { type: 'module' });
     const failed = (event) => {
       event.preventDefault();
-      this.fail(event.message || 'ошибка в программе');
+      this.fail(event.message ||
+        (document.body.dataset.state === 'loading' ? 'файл js/program_worker.js не получен'
+          : 'ошибка в программе'));
     };
     setState('loading');
     say('Программа загружается…');
+    this.slowLoad = setTimeout(() => {
+      if (document.body.dataset.state === 'loading' && !this.over) {
+        say(`Программа ${name} всё ещё загружается: связь с сервером медленная или ` +
+          'прервалась. Подождите или проверьте соединение и обновите страницу (F5).');
+      }
+    }, kSlowLoad);
     if (started === null) {
       this.worker.postMessage({ type: 'start', name });
     } else {
@@ -197,16 +306,31 @@ class Run {
     this.transcript.add(text);
   }
 
+  // The program goes on by itself: once it has computed for more than a
+  // moment without asking for input, the status line says it is working.
+  going() {
+    setState('running');
+    this.turn += 1;
+    const turn = this.turn;
+    setTimeout(() => {
+      if (this.turn === turn && !this.over) say(`Программа ${this.name} работает…`);
+    }, kMoment);
+  }
+
   async receive(message) {
     if (this.over) return;
     switch (message.type) {
       case 'running':
-        setState('running');
-        say(`Программа ${this.name} работает.`);
+        clearTimeout(this.slowLoad);
+        this.going();
         break;
       case 'output':
-        show(message.screen);
-        this.transcript.add(message.plain);
+        // The program's credit comes back once the terminal has taken the
+        // text: until then its writes wait.
+        show(message.screen, () => {
+          if (!this.over) this.worker.postMessage({ type: 'shown', size: message.size });
+        });
+        this.transcript.add(message.plain ?? message.screen);
         break;
       case 'read': {
         markFirstRead();
@@ -220,11 +344,13 @@ class Run {
         await written();
         if (this.over) return;
         this.transcript.toLog(true);
+        this.turn += 1;
         setState('reading');
+        say(`Программа ${this.name} ждёт ввода.`);
         // Typed now: the line is echoed and logged as it is typed.
         const bytes = await this.input.read(message.max);
         if (this.over) return;
-        setState('running');
+        this.going();
         this.worker.postMessage({ type: 'input', lines: [{ bytes, screen: '', plain: null }] });
         break;
       }
@@ -260,16 +386,22 @@ class Run {
     say(loaded
       ? `Программа ${this.name} прервалась: ${reason}. Запустите её снова; если не поможет, ` +
         'обновите страницу.'
-      : `Программа ${this.name} не загрузилась: ${reason}. Проверьте соединение с сервером ` +
-        'и обновите страницу (F5).');
+      : notLoaded(this.name, reason));
     setState('failed');
   }
 
   finish() {
     this.over = true;
+    this.turn += 1;
+    clearTimeout(this.slowLoad);
     this.worker.terminate();
     this.input.close();
   }
+}
+
+function notLoaded(name, reason) {
+  return `Программа${name ? ` ${name}` : ''} не загрузилась: ${reason}. Проверьте соединение с сервером ` +
+    'и обновите страницу (F5).';
 }
 
 // The columns and letter size that fit the terminal's place on the page.
@@ -345,19 +477,50 @@ async function showHelp(name) {
   }
 }
 
-function main() {
+// The page's file that a failed import names, as the site names it.
+function fileOf(failure) {
+  const url = /\bhttps?:\/\/\S+/.exec(String(failure?.message ?? ''));
+  if (url === null) return null;
+  try {
+    return new URL(url[0]).pathname.replace(new URL('..', import.meta.url).pathname, '');
+  } catch {
+    return null;
+  }
+}
+
+// The Stop button names Ctrl+C where there are keys to press it.
+function labelStop() {
+  stopButton.textContent = withoutKeys.matches ? 'Остановить' : 'Остановить (Ctrl+C)';
+}
+
+async function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const name = new URLSearchParams(location.search).get('program');
+  try {
+    await loadModules();
+  } catch (failure) {
+    takeStartedProgram(null);
+    const file = fileOf(failure);
+    copyButton.hidden = true;
+    say(notLoaded(name, file === null ? 'нет связи с сервером'
+      : `файл ${file} не получен (нет связи с сервером или файла нет на нём)`));
+    document.body.dataset.state = 'failed';
+    return;
+  }
   const known = kPrograms.includes(name);
   let started = takeStartedProgram(known ? name : null);
   if (!known) {
+    copyButton.hidden = true; // there is no run to copy
     say(`Нет такой программы: ${name ?? '(не указана)'}. Выберите её на главной странице.`);
     return;
   }
   document.title = `${name} — консольная программа`;
   element('program-name').textContent = name;
   helpWanted = name;
+  labelStop();
+  withoutKeys.addEventListener('change', labelStop);
 
+  createTerminal();
   const place = element('terminal');
   place.hidden = false;
   terminal.open(place);

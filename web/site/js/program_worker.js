@@ -14,13 +14,22 @@
 //                                typed: {bytes, screen, plain} each (see
 //                                ConsoleInput.takeLines); bytes empty: the
 //                                end of input
+//   {type: 'shown', size}        the terminal has taken an output message
+//                                of that size: its credit comes back
 // Messages to the page:
 //   {type: 'running'}            loaded; main has started
-//   {type: 'output', screen, plain}  standard output and error, code page
-//                                866 decoded, with the echo of each line
-//                                read in its place: for the terminal, and as
-//                                plain text for the page's log
+//   {type: 'output', screen, plain, size}  standard output and error, code
+//                                page 866 decoded, with the echo of each
+//                                line read in its place: for the terminal,
+//                                and as plain text for the page's log (null:
+//                                the same as screen); size: its credit
 //   {type: 'read', max}          the program waits for a line; it has none
+//
+// The page has at most kWindow characters of output on hand that its
+// terminal has not yet taken: beyond that, the program's write waits until
+// the page says it has shown them, as a write to a full pipe waits for its
+// reader. However much a program prints, the page then never queues more
+// than it draws in a moment, stays responsive and can stop it at once.
 //
 // Lines typed or pasted ahead are all handed over at once and the program
 // reads them without a message each: a paste of 10^4 values costs no more
@@ -30,6 +39,18 @@
 //   {type: 'failed', message}    the program could not be loaded
 
 const cp866 = new TextDecoder('ibm866');
+// The characters of the code page's bytes: a value of a value list is a
+// write of its own on a terminal (a few bytes), and decoding one through
+// the TextDecoder costs more than the program spends making it.
+const kCharacters = Array.from(cp866.decode(Uint8Array.from({ length: 256 }, (_, byte) => byte)));
+const kShortWrite = 32;
+
+function decode(bytes) {
+  if (bytes.length > kShortWrite) return cp866.decode(bytes);
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 1) text += kCharacters[bytes[i]];
+  return text;
+}
 
 // Output is handed over in batches: a value list writes each value as a
 // step of its own, and a message per step would cost the page more than the
@@ -37,34 +58,57 @@ const cp866 = new TextDecoder('ibm866');
 // every kFlushInterval milliseconds while the program computes.
 const kFlushInterval = 50;
 const kFlushSize = 16384;
+const kWindow = 4 * kFlushSize;
 
 let screen = '';
-let plain = '';
+let plain = null; // the batch's plain text when it is not screen's (an echo)
 let lastFlush = 0;
+let unshown = 0; // the size of the output the page has not yet shown
+let heldBack = null; // resolves the write that waits for the page
 let waiting = null; // the read in progress: {max, resolve}
 let lines = []; // handed over, not yet read: lines[head] on
 let head = 0;
 
 function flush() {
-  if (screen !== '' || plain !== '') {
-    self.postMessage({ type: 'output', screen, plain });
+  if (screen !== '' || plain !== null) {
+    // At least 1: a message of the echo of an empty line costs credit too.
+    const size = Math.max(screen.length, 1);
+    self.postMessage({ type: 'output', screen, plain, size });
+    unshown += size;
     screen = '';
-    plain = '';
+    plain = null;
   }
   lastFlush = performance.now();
 }
 
+// Taken at once while the page keeps up; otherwise the program waits here,
+// with what it wrote already on its way.
 function write(fd, bytes) {
-  const text = cp866.decode(bytes);
+  const text = decode(bytes);
   screen += text;
-  plain += text;
+  if (plain !== null) plain += text;
   if (screen.length >= kFlushSize || performance.now() - lastFlush >= kFlushInterval) flush();
+  if (unshown < kWindow) return undefined;
+  flush();
+  return new Promise((resolve) => {
+    heldBack = resolve;
+  });
+}
+
+function shown(size) {
+  unshown -= size;
+  if (heldBack !== null && unshown < kWindow) {
+    const resolve = heldBack;
+    heldBack = null;
+    resolve();
+  }
 }
 
 // At most max bytes of the next line; a longer line over several reads.
 function take(max) {
   const line = lines[head];
   if (line.screen !== null) {
+    plain ??= screen;
     screen += line.screen;
     if (line.plain !== null) plain += `${line.plain}\n`;
     line.screen = null;
@@ -94,19 +138,47 @@ function read(max) {
   });
 }
 
+// A file of the program that did not come, said as the page says it.
+class NotReceived extends Error {
+  constructor(file, why) {
+    super(`файл ${file} не получен (${why})`);
+  }
+}
+
 // The program's WebAssembly, fetched beside its loader rather than by the
 // loader once it runs: the two come over the network at once.
 async function programBytes(name) {
-  const response = await fetch(`../programs/${name}.wasm`, { credentials: 'same-origin' });
-  if (!response.ok) throw new Error(`programs/${name}.wasm: HTTP ${response.status}`);
-  return response.arrayBuffer();
+  const file = `programs/${name}.wasm`;
+  let response;
+  try {
+    response = await fetch(`../${file}`, { credentials: 'same-origin' });
+  } catch {
+    throw new NotReceived(file, 'нет связи с сервером');
+  }
+  if (!response.ok) throw new NotReceived(file, `сервер ответил ${response.status}`);
+  try {
+    return await response.arrayBuffer();
+  } catch {
+    throw new NotReceived(file, 'связь прервалась');
+  }
+}
+
+// The loader: a module import tells no more than that it failed.
+async function programLoader(name) {
+  const file = `programs/${name}.js`;
+  try {
+    return await import(`../${file}`);
+  } catch (failure) {
+    if (failure instanceof SyntaxError) throw failure;
+    throw new NotReceived(file, 'нет связи с сервером или файла нет на нём');
+  }
 }
 
 async function start(name) {
   let program;
   try {
     const [{ default: createProgram }, wasmBinary] =
-      await Promise.all([import(`../programs/${name}.js`), programBytes(name)]);
+      await Promise.all([programLoader(name), programBytes(name)]);
     program = await createProgram({
       wasmBinary,
       labsRead: read,
@@ -127,6 +199,8 @@ async function start(name) {
 self.addEventListener('message', ({ data }) => {
   if (data.type === 'start') {
     start(data.name);
+  } else if (data.type === 'shown') {
+    shown(data.size);
   } else if (data.type === 'input') {
     lines.push(...data.lines);
     if (waiting !== null) {

@@ -173,21 +173,71 @@ function describeSameCaptions(form, elements) {
   }
 }
 
-// A click outside the modal box, on the disabled window, leaves the focus in the box.
-function keepFocusInBox(box) {
-  box.addEventListener('mousedown', (event) => {
-    if (event.target === box) event.preventDefault();
-  });
+// The error box is modal by the page's own means: the browser's modal
+// dialogue takes the rest of the page out of the accessibility tree the
+// moment it opens, the focused button with it, and a screen reader that has
+// lost its place then moves silently into the box and never reads it. Here
+// the focus goes to OK while the window is still in the tree, so the box is
+// met as a new dialogue and read (caption, message, OK); while it is open a
+// backdrop takes the clicks, and the focus cannot leave it, by Tab or by any
+// other way.
+class ErrorBox {
+  constructor() {
+    this.box = document.getElementById('error-box');
+    this.backdrop = document.getElementById('error-backdrop');
+    this.ok = document.getElementById('error-ok');
+    this.ok.addEventListener('click', () => this.box.close());
+    this.box.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        this.box.close();
+      } else if (event.key === 'Tab') {
+        // Round the box's own controls, as in the system's message boxes:
+        // the browser would take the focus on to its toolbar.
+        event.preventDefault();
+        const controls = [...this.box.querySelectorAll('button')];
+        const at = Math.max(controls.indexOf(document.activeElement), 0);
+        controls[(at + (event.shiftKey ? controls.length - 1 : 1)) % controls.length].focus();
+      }
+    });
+    // A click on the window, which takes no input while the box is open,
+    // leaves the focus in the box.
+    this.backdrop.addEventListener('mousedown', (event) => event.preventDefault());
+    document.addEventListener('focusin', (event) => {
+      if (this.box.open && !this.box.contains(event.target)) this.ok.focus();
+    });
+  }
+
+  get open() {
+    return this.box.open;
+  }
+
+  // Shows the box; when it closes the focus goes back where it was, then closed() runs.
+  show(caption, text, closed) {
+    const focus = document.activeElement;
+    document.getElementById('error-caption').textContent = caption;
+    document.getElementById('error-text').textContent = text;
+    this.box.addEventListener('close', () => {
+      this.backdrop.hidden = true;
+      focus?.focus();
+      closed();
+    }, { once: true });
+    this.backdrop.hidden = false;
+    this.box.show();
+    this.ok.focus();
+  }
 }
 
-function showErrorBox(caption, text) {
-  const box = document.getElementById('error-box');
-  const focus = document.activeElement;
-  document.getElementById('error-caption').textContent = caption;
-  document.getElementById('error-text').textContent = text;
-  box.addEventListener('close', () => focus?.focus(), { once: true });
-  box.showModal();
-  document.getElementById('error-ok').focus();
+// What a screen reader says after a click, from the status region, a new
+// paragraph each time. Orca passes over a text put into a live region that
+// is the same as the one it was given last, so every other saying ends in a
+// no-break space, which is not spoken: the same result twice is heard twice.
+let sayings = 0;
+function announce(text) {
+  const line = document.createElement('p');
+  line.textContent = sayings % 2 === 0 ? text : `${text}\u00a0`;
+  sayings += 1;
+  document.getElementById('announcement').replaceChildren(line);
 }
 
 function layOut(form, textops) {
@@ -214,16 +264,30 @@ function layOut(form, textops) {
   arrange(form, elements);
   describeSameCaptions(form, elements);
   const [edit1, edit2] = [elements.get('Edit1'), elements.get('Edit2')];
+  // A field is spoken by its frame's caption and its new text.
+  const spoken = (edit) => {
+    const caption = document.getElementById(edit.getAttribute('aria-labelledby')).textContent;
+    return `${caption}: ${edit.value === '' ? 'пусто' : edit.value}`;
+  };
+  const errorBox = new ErrorBox();
   form.controls.forEach((control, index) => {
     if (control.onClick === '') return;
     elements.get(control.name).addEventListener('click', () => {
+      if (errorBox.open) return; // a screen reader's click on the window behind the box
       const result = textops.click(index, edit1.value, edit2.value);
       if (result.edit1 !== null) edit1.value = result.edit1;
       if (result.edit2 !== null) edit2.value = result.edit2;
-      if (result.errorBoxText !== null) showErrorBox(form.applicationTitle, result.errorBoxText);
+      // The field the handler set is spoken; an operation that set none
+      // (no number in the input) leaves the result as it was, spoken all
+      // the same. After a failure, once the error box has been read and closed.
+      const saying = spoken(result.edit1 !== null && result.edit2 === null ? edit1 : edit2);
+      if (result.errorBoxText !== null) {
+        errorBox.show(form.applicationTitle, result.errorBoxText, () => announce(saying));
+      } else {
+        announce(saying);
+      }
     });
   });
-  keepFocusInBox(document.getElementById('error-box'));
   const sequence = form.tabSequence.map((name) => elements.get(name));
   frame.hidden = false;
   sequence[0].focus(); // the first control in tab order has the focus when the window opens
