@@ -87,38 +87,16 @@ def wait_for(what, probe, seconds=PATIENCE, every=0.05):
         time.sleep(every)
 
 
-# speech-dispatcher's generic module runs GenericExecuteSynth through the
-# shell for each piece of text, $DATA in single quotes. Each utterance becomes
-# one line of the record, its own line ends made spaces; no delimiter splits
-# a sentence, and the symbols are not spelled out (SymbolsPreproc is off), so
-# the record holds Orca's words as Orca sent them. The module opens a sound
-# device all the same: ALSA's null device, which every system has.
+# speech-dispatcher with one output module, record_module.py, which writes
+# each message it is given into the record instead of speaking it.
 SPEECHD_CONF = """\
 LogLevel 3
 LogDir "{logs}"
 DefaultModule record
-AddModule "record" "sd_generic" "record.conf"
+AddModule "record" "{module}" "record.conf"
 DefaultLanguage "ru"
-DefaultVolume 100
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
 """
-MODULE_CONF = """\
-Debug 0
-GenericExecuteSynth "printf '%s' '$DATA' | tr '\\\\n' ' ' >> '{record}'; echo >> '{record}'"
-GenericCmdDependency "printf"
-GenericDelimiters ""
-GenericMaxChunkLength 100000
-GenericPunctNone ""
-GenericPunctSome ""
-GenericPunctMost ""
-GenericPunctAll ""
-GenericLanguage "ru" "ru" "utf-8"
-GenericLanguage "en" "en" "utf-8"
-AddVoice "ru" "MALE1" "ru"
-AddVoice "en" "MALE1" "en"
-DefaultVoice "ru"
-"""
+RECORD_MODULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_module.py")
 
 
 class Speech:
@@ -342,9 +320,9 @@ def start_session(desk):
     logs = os.path.join(desk.artefacts, "speechd")
     os.makedirs(logs, exist_ok=True)
     with open(os.path.join(config, "speechd.conf"), "w") as conf:
-        conf.write(SPEECHD_CONF.format(logs=logs))
+        conf.write(SPEECHD_CONF.format(logs=logs, module=RECORD_MODULE))
     with open(os.path.join(config, "modules", "record.conf"), "w") as conf:
-        conf.write(MODULE_CONF.format(record=desk.speech.path))
+        conf.write(desk.speech.path + "\n")
     socket = env["SPEECHD_ADDRESS"].split(":", 1)[1]
     desk.start("speechd", ["speech-dispatcher", "--run-single", "--timeout", "0",
                            "--config-dir", config, "--communication-method", "unix_socket",

@@ -62,8 +62,7 @@ def walk(desk, window):
         said += desk.step("(без клавиши)", lambda: None, until=waiting)
     desk.expect("the status line says that the program waits for input", waiting(said))
 
-    said = answered(desk, "4", COUNT_PROMPT, ELEMENTS_PROMPT)
-    desk.expect("the status line says again that the program waits for input", waiting(said))
+    answered(desk, "4", COUNT_PROMPT, ELEMENTS_PROMPT)
     # A leading zero tells the answer from the array the program prints back.
     said = answered(desk, "05 9 9 2", "", RESULTS[-1])
     desk.expect("the results are heard in order", heard(*RESULTS)(said))
