@@ -87,38 +87,16 @@ def wait_for(what, probe, seconds=PATIENCE, every=0.05):
         time.sleep(every)
 
 
-# speech-dispatcher's generic module runs GenericExecuteSynth through the
-# shell for each piece of text, $DATA in single quotes. Each utterance becomes
-# one line of the record, its own line ends made spaces; no delimiter splits
-# a sentence, and the symbols are not spelled out (SymbolsPreproc is off), so
-# the record holds Orca's words as Orca sent them. The module opens a sound
-# device all the same: ALSA's null device, which every system has.
+# speech-dispatcher with one output module, record_module.py, which writes
+# each message it is given into the record instead of speaking it.
 SPEECHD_CONF = """\
 LogLevel 3
 LogDir "{logs}"
 DefaultModule record
-AddModule "record" "sd_generic" "record.conf"
+AddModule "record" "{module}" "record.conf"
 DefaultLanguage "ru"
-DefaultVolume 100
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
 """
-MODULE_CONF = """\
-Debug 0
-GenericExecuteSynth "printf '%s' '$DATA' | tr '\\\\n' ' ' >> '{record}'; echo >> '{record}'"
-GenericCmdDependency "printf"
-GenericDelimiters ""
-GenericMaxChunkLength 100000
-GenericPunctNone ""
-GenericPunctSome ""
-GenericPunctMost ""
-GenericPunctAll ""
-GenericLanguage "ru" "ru" "utf-8"
-GenericLanguage "en" "en" "utf-8"
-AddVoice "ru" "MALE1" "ru"
-AddVoice "en" "MALE1" "en"
-DefaultVoice "ru"
-"""
+RECORD_MODULE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_module.py")
 
 
 class Speech:
@@ -279,29 +257,29 @@ def count(said, phrase):
 def desktop(artefacts, screen="1024x768x24"):
     """The frame of a walk: the private display, session bus, speech-dispatcher
     and Orca, started in that order; Orca is up once it has said that it is.
-    A Failure in the body ends the walk as failed, with what Orca said and
-    the logs named."""
+    At the end the transcript and the record are left in artefacts, and the
+    session's programs are stopped before their display. A Failure in the
+    body ends the walk as failed, with what Orca said and the logs named."""
     os.makedirs(artefacts, exist_ok=True)
     root = tempfile.mkdtemp(prefix="labs-speech-")
-    xvfb_log = open(os.path.join(artefacts, "xvfb.log"), "w")
     current = None
     try:
-        with xdisplay.private_display(xvfb_log, screen=screen) as display:
-            env = session_environment(root, display)
-            current = Desktop(root, artefacts, display, env)
-            start_session(current)
-            yield current
+        with open(os.path.join(artefacts, "xvfb.log"), "w") as xvfb_log, \
+                xdisplay.private_display(xvfb_log, screen=screen) as display:
+            current = Desktop(root, artefacts, display, session_environment(root, display))
+            try:
+                start_session(current)
+                yield current
+            finally:
+                current.write_transcript(os.path.join(artefacts, "transcript.md"))
+                stop_session(current)
+                if os.path.exists(current.speech.path):
+                    shutil.copy(current.speech.path, os.path.join(artefacts, "speech.txt"))
     except Failure as failure:
         said = current.speech.all() if current else []
         sys.stderr.write("Orca said, in all:\n%s\n" % "\n".join("  " + line for line in said))
         sys.exit("FAILED: %s; logs in %s" % (failure, artefacts))
     finally:
-        if current:
-            current.write_transcript(os.path.join(artefacts, "transcript.md"))
-            stop_session(current)
-            shutil.copy(current.speech.path, os.path.join(artefacts, "speech.txt")) \
-                if os.path.exists(current.speech.path) else None
-        xvfb_log.close()
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -342,9 +320,9 @@ def start_session(desk):
     logs = os.path.join(desk.artefacts, "speechd")
     os.makedirs(logs, exist_ok=True)
     with open(os.path.join(config, "speechd.conf"), "w") as conf:
-        conf.write(SPEECHD_CONF.format(logs=logs))
+        conf.write(SPEECHD_CONF.format(logs=logs, module=RECORD_MODULE))
     with open(os.path.join(config, "modules", "record.conf"), "w") as conf:
-        conf.write(MODULE_CONF.format(record=desk.speech.path))
+        conf.write(desk.speech.path + "\n")
     socket = env["SPEECHD_ADDRESS"].split(":", 1)[1]
     desk.start("speechd", ["speech-dispatcher", "--run-single", "--timeout", "0",
                            "--config-dir", config, "--communication-method", "unix_socket",
@@ -369,3 +347,37 @@ def stop_session(desk):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+
+
+SERVE_SITE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "serve-site")
+CHROMIUM = os.environ.get("LABS_CHROMIUM", "/usr/bin/chromium")
+
+
+def serve_site(desk, site):
+    """The built site served on 127.0.0.1 at a free port; returns its address."""
+    log = open(os.path.join(desk.artefacts, "site.log"), "ab")
+    server = subprocess.Popen([sys.executable, SERVE_SITE, "--port", "0", site],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
+    log.close()
+    desk.processes.append(("site", server))
+    address = server.stdout.readline().decode().strip()
+    check(address.startswith("http://127.0.0.1:"), "scripts/serve-site gave no address (site.log)")
+    return address
+
+
+def open_chromium(desk, url):
+    """Debian's Chromium on the display, as a person starts it (not headless),
+    with its accessibility tree always built; returns its window."""
+    profile = os.path.join(desk.root, "chromium")
+    command = [CHROMIUM, "--user-data-dir=" + profile, "--force-renderer-accessibility",
+               "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", "--no-first-run", "--no-default-browser-check",
+               "--password-store=basic", "--window-position=0,0", "--window-size=1024,768"]
+    # Chromium's sandbox refuses to start as root.
+    if os.getuid() == 0:
+        command.append("--no-sandbox")
+    browser = desk.start("chromium", command + [url])
+    return wait_for("Chromium's window", lambda: browser.poll() is None and desk.x(
+        "xdotool", "search", "--onlyvisible", "--class", "chromium", allow_failure=True).split(),
+        START_PATIENCE)[-1]

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""A console page (maxfind) as a blind user meets it with Orca in Chromium:
+keys alone.
+
+usage: walk_console_page.py SITE_DIR ARTEFACT_DIR
+
+SITE_DIR is the built site (build/web/site), served on 127.0.0.1. The page
+opens with the focus in the program's input; the banner is heard once, then
+the prompt, and the status line says that the program waits for input. Each
+answer typed is heard once, first after Enter, before what the program prints
+after it; then the results and the end. What Orca said at each step is left
+in ARTEFACT_DIR/transcript.md.
+"""
+
+import os
+import re
+import sys
+
+import screen_reader as sr
+from screen_reader import count, heard
+
+PROGRAM = "maxfind"
+BANNER = "Работу выполнил студент группы ТП-3-12 Сеглов Р.Д."
+COUNT_PROMPT = "Введите количество элементов n="
+ELEMENTS_PROMPT = "Введите 4 элементов массива"
+RESULTS = ("Исходный массив:", "5 9 9 2", "Максимальный элемент массива =9",
+           "Индекс максимального элемента =3")
+ENDED = "Программа %s завершилась с кодом 0." % PROGRAM
+# The status line's words for a program that waits for a line.
+WAITING = re.compile(r"жд[её]т|ожида")
+# Orca's echo of the Enter key.
+ENTER_ECHO = ("return", "enter", "ввод")
+
+
+def waiting(said):
+    return any(WAITING.search(line) for line in said)
+
+
+def answered(desk, answer, prompt, after):
+    """Types answer and Enter; checks that the answer is what Orca says
+    first after Enter, once, and before `after` (what the program prints
+    next). Returns what Orca said after Enter."""
+    desk.type(answer)
+    said = desk.press("Return", until=heard(after))
+    spoken = [line for line in said if line.lower() not in ENTER_ECHO]
+    # The answer alone, or its prompt's line read again with it.
+    own = [line for line in spoken if line in (answer, prompt + answer)]
+    desk.expect("the answer «%s» is heard first after Enter" % answer,
+                bool(spoken) and spoken[0] in own)
+    desk.expect("the answer «%s» is heard once" % answer, len(own) == 1)
+    desk.expect("«%s» is heard after the answer" % after,
+                bool(own) and heard(own[0], after)(said))
+    return said
+
+
+def walk(desk, window):
+    said = desk.focus(window, until=heard(COUNT_PROMPT))
+    desk.expect("the page opens with the focus in the program's input",
+                heard("Ввод для программы %s" % PROGRAM)(said))
+    desk.expect("the banner is heard, then the prompt", heard(BANNER, COUNT_PROMPT)(said))
+    if not waiting(said):  # the status line may come a moment after the prompt
+        said += desk.step("(без клавиши)", lambda: None, until=waiting)
+    desk.expect("the status line says that the program waits for input", waiting(said))
+
+    answered(desk, "4", COUNT_PROMPT, ELEMENTS_PROMPT)
+    # A leading zero tells the answer from the array the program prints back.
+    said = answered(desk, "05 9 9 2", "", RESULTS[-1])
+    desk.expect("the results are heard in order", heard(*RESULTS)(said))
+    said = desk.press("Return", until=heard(ENDED))
+    desk.expect("the end is heard: «%s»" % ENDED, heard(ENDED)(said))
+    desk.expect("the banner was heard once in the whole walk",
+                count(desk.speech.all(), BANNER) == 1)
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sr.in_private_namespace()
+    site, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    with sr.desktop(artefacts) as desk:
+        window = sr.open_chromium(desk, sr.serve_site(desk, site)
+                                  + "console.html?program=" + PROGRAM)
+        walk(desk, window)
+    sys.exit(desk.verdict())
+
+
+if __name__ == "__main__":
+    main()
