@@ -48,12 +48,37 @@ void FindMax(Integer n, const mas& a, Integer& maximum, Integer& position) {
   }
 }
 
+namespace {
+
+// One pass's search: the candidate k among a[from] .. a[n-1], each a[j] held
+// against a[k] in turn, strictly, so that the first of equal smallest values
+// stays. a[k] is kept in a local beside k, so that no comparison waits on a
+// load of the candidate. A new candidate is rare in most arrays, and where it
+// is not (values in descending order) it comes at every step: either way the
+// branch is one a processor predicts, which the compilers are told, so that
+// they keep it rather than turn it into conditional moves that each wait on
+// the comparison before.
+// The search is a function of its own, never inlined: WebAssembly engines
+// start a function in their baseline compiler and optimise it for its next
+// call, so that the search runs optimised from its first passes on, where
+// inside a single call of the sort all n(n-1)/2 comparisons would not.
+[[gnu::noinline]] Integer SmallestFrom(const mas& a, Integer from, Integer n) {
+  Integer k = from;
+  Integer candidate = a[from];
+  for (Integer j = from + 1; j < n; ++j) {
+    if (__builtin_expect_with_probability(a[j] < candidate, 0, 0.999)) {
+      k = j;
+      candidate = a[j];
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
 void SelectionSort(Integer n, mas& a) {
   for (Integer i = 0; i + 1 < n; ++i) {
-    Integer k = i;
-    for (Integer j = i + 1; j < n; ++j) {
-      if (a[j] < a[k]) k = j;
-    }
+    Integer k = SmallestFrom(a, i, n);
     std::swap(a[i], a[k]);
   }
 }

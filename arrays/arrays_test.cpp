@@ -54,6 +54,9 @@ TEST(SelectionSort, SortsTheFirstNElementsOnly) {
       {"negatives", {-5, 0, -10}, 3, {-10, -5, 0}},
       {"reverse order", {5, 4, 3, 2, 1}, 5, {1, 2, 3, 4, 5}},
       {"tail beyond n untouched", {3, 2, 1, 0}, 3, {1, 2, 3, 0}},
+      {"smallest last", {4, 3, 2, 5, 1}, 5, {1, 2, 3, 4, 5}},
+      {"extremes", {INT_MAX, INT_MIN, 0, INT_MIN, INT_MAX}, 5,
+       {INT_MIN, INT_MIN, 0, INT_MAX, INT_MAX}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

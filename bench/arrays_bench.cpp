@@ -1,11 +1,15 @@
-// The two array routines whose work would grow with their input, each beside
-// the plain forms it replaces, with a summary of the ratios and of how each
-// time grows when its input grows:
+// The array routines whose work would grow with their input, each beside the
+// plain forms it replaces, with a summary of the ratios and of how each time
+// grows when its input grows:
 //   IsPerfect (a look-up in the table of the perfect Integers) against the
 //   divisor sum over divisor pairs up to the square root and the divisor loop
 //   up to a / 2, at a = 10^4, 10^6, 10^8 and 2147483647;
 //   DeleteInRange (one pass, each element moved once) against deleting one
-//   element at a time with DeleteElement, at n = 10^3, 10^4 and 10^5.
+//   element at a time with DeleteElement, at n = 10^3, 10^4 and 10^5;
+//   SelectionSort (each pass's search a function of its own, the candidate's
+//   value in a local) against the sort written as one pair of nested loops,
+//   at n = 10^3, 10^4 and 3 * 10^4 random values: the same comparisons and
+//   exchanges, so the ratio is the form's alone.
 // The divisor pairs stop as soon as the sum passes a, which an abundant a
 // such as 10^k does early; 2147483647 is prime and takes the whole loop.
 #include "arrays.h"
@@ -18,6 +22,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_summary.h"
@@ -37,6 +42,17 @@ void DeleteOneAtATime(mas& a, Integer& n) {
     } else {
       ++i;
     }
+  }
+}
+
+// The sort as one pair of nested loops, a[k] read at every comparison.
+void SelectionSortInOneLoop(Integer n, mas& a) {
+  for (Integer i = 0; i + 1 < n; ++i) {
+    Integer k = i;
+    for (Integer j = i + 1; j < n; ++j) {
+      if (a[j] < a[k]) k = j;
+    }
+    std::swap(a[i], a[k]);
   }
 }
 
@@ -76,8 +92,22 @@ void BM_Deletion(benchmark::State& state) {
   }
 }
 
+template <void (*Sort)(Integer, mas&)>
+void BM_Sort(benchmark::State& state) {
+  std::mt19937 random(7);
+  mas original(static_cast<std::size_t>(state.range(0)));
+  for (Integer& v : original) v = static_cast<Integer>(random());
+  // The copy is linear in n, the sort quadratic: timed with it.
+  for (auto _ : state) {
+    mas a = original;
+    Sort(static_cast<Integer>(a.size()), a);
+    benchmark::DoNotOptimize(a.data());
+  }
+}
+
 const std::vector<std::int64_t> kElements = {10000, 1000000, 100000000, 2147483647};
 const std::vector<std::int64_t> kCounts = {1000, 10000, 100000};
+const std::vector<std::int64_t> kSortCounts = {1000, 10000, 30000};
 
 BENCHMARK(BM_IsPerfect)->ArgsProduct({kElements});
 BENCHMARK(BM_IsPerfectByDivisorPairs)->ArgsProduct({kElements});
@@ -86,6 +116,10 @@ BENCHMARK(BM_Deletion<arrays::DeleteInRange>)->Name("BM_DeleteInRange")->ArgsPro
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Deletion<DeleteOneAtATime>)->Name("BM_DeleteOneAtATime")->ArgsProduct({kCounts})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sort<arrays::SelectionSort>)->Name("BM_SelectionSort")->ArgsProduct({kSortCounts})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort<SelectionSortInOneLoop>)->Name("BM_SelectionSortInOneLoop")
+    ->ArgsProduct({kSortCounts})->Unit(benchmark::kMillisecond);
 
 void Summary(const bench::Recorder& r) {
   auto time = [&](const std::string& name, std::int64_t arg) {
@@ -111,6 +145,14 @@ void Summary(const bench::Recorder& r) {
                 fast > 0 ? slow / fast : 0);
     lastFast = fast;
     lastSlow = slow;
+  }
+  std::printf("\nSelectionSort against the same sort in one pair of nested loops\n"
+              "%8s %12s %14s %8s\n", "n", "sort (ms)", "one loop (ms)", "ratio");
+  for (std::int64_t n : kSortCounts) {
+    double sort = time("BM_SelectionSort", n) / 1e6;
+    double loop = time("BM_SelectionSortInOneLoop", n) / 1e6;
+    std::printf("%8lld %12.2f %14.2f %8.2f\n", static_cast<long long>(n), sort, loop,
+                sort > 0 ? loop / sort : 0);
   }
 }
 

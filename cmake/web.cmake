@@ -23,7 +23,13 @@ add_link_options(
   # program may hold, and beyond that new fails as it does natively.
   -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=2GB
   # The programs touch no files: their streams are the host's functions.
-  -sFILESYSTEM=0)
+  -sFILESYSTEM=0
+  # Binaryen inlines every function that has one caller, however large. A
+  # loop kept in a function of its own (the search of a sort's pass), so that
+  # the engine optimises it after its first calls, stays one: a single caller
+  # alone is no reason to inline a function larger than Binaryen's limit for
+  # any other.
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20)
 
 set(LABS_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 # The Node of the build machine, outside the toolchain's root: the pages'
