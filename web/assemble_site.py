@@ -454,10 +454,15 @@ def assemble(site, root, loaders):
     return sources.read
 
 
+def depfile_name(name):
+    """A path as a Makefile's rule names it (the form a depfile takes)."""
+    return name.replace("\\", "\\\\").replace(" ", "\\ ").replace("$", "$$")
+
+
 def write_depfile(path, output, inputs):
-    escape = lambda name: name.replace("\\", "\\\\").replace(" ", "\\ ").replace("$", "$$")
     with open(path, "w", encoding="utf-8") as f:
-        f.write(f"{escape(output)}: " + " \\\n  ".join(escape(name) for name in sorted(inputs)) + "\n")
+        f.write(f"{depfile_name(output)}: "
+                + " \\\n  ".join(depfile_name(name) for name in sorted(inputs)) + "\n")
 
 
 def main(argv):
