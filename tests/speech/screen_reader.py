@@ -9,6 +9,7 @@ and when the walk ends, every process it started ends with it.
 """
 
 import contextlib
+import json
 import os
 import shutil
 import subprocess
@@ -183,7 +184,7 @@ class Desktop:
         self.transcript.append((label, said))
         return said
 
-    def focus(self, window, label="окно получает фокус", until=None):
+    def focus(self, window, label="(окно получает фокус)", until=None):
         """Gives the window the X focus: with no window manager on the display
         nothing else does, and Orca keeps silent in a window that is not active."""
         return self.step(label, lambda: self.x("xdotool", "windowfocus", "--sync", window),
@@ -330,6 +331,15 @@ def start_session(desk):
                            os.path.join(root, "speechd.pid")])
     wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket), START_PATIENCE)
 
+    # A new user's settings but one: Orca does not read a page whole when it
+    # has loaded. Whether it would depends on whether the page's own move of
+    # the focus comes before the load's end or after it, which differs from
+    # run to run; the walks listen step by step instead.
+    orca_settings = os.path.join(env["XDG_DATA_HOME"], "orca")
+    os.makedirs(orca_settings, exist_ok=True)
+    with open(os.path.join(orca_settings, "user-settings.conf"), "w") as conf:
+        json.dump({"general": {"sayAllOnLoad": False}, "pronunciations": {}, "keybindings": {},
+                   "profiles": {"default": {"profile": ["Default", "default"]}}}, conf)
     desk.orca = desk.start("orca", [SYSTEM_PYTHON, shutil.which("orca"), "--debug-file",
                                     os.path.join(desk.artefacts, "orca-debug.log")])
     # Orca says that it has started once it listens to the accessibility bus.

@@ -20,7 +20,10 @@ MESSAGE = "'99999999999' is not a valid integer value."
 def walk(desk, opening, box_closed):
     """The walk from the form's opening (a step that shows it to Orca), to the
     error box closed; box_closed(), when given, tells whether the box is gone."""
-    said = opening()
+    opening()
+    # Asked where the focus is, Orca says it whatever it said while the
+    # form opened (on the page, that depends on when the load ended).
+    said = desk.press(sr.WHERE_AM_I, until=heard("Ввод"))
     desk.expect("the form opens with the focus in «Ввод»", heard("Ввод")(said))
 
     desk.type(TEXT)

@@ -55,12 +55,13 @@ def answered(desk, answer, prompt, after):
 
 def walk(desk, window):
     said = desk.focus(window, until=heard(COUNT_PROMPT))
-    desk.expect("the page opens with the focus in the program's input",
-                heard("Ввод для программы %s" % PROGRAM)(said))
     desk.expect("the banner is heard, then the prompt", heard(BANNER, COUNT_PROMPT)(said))
     if not waiting(said):  # the status line may come a moment after the prompt
         said += desk.step("(без клавиши)", lambda: None, until=waiting)
     desk.expect("the status line says that the program waits for input", waiting(said))
+    input_name = "Ввод для программы %s" % PROGRAM
+    said = desk.press(sr.WHERE_AM_I, until=heard(input_name))
+    desk.expect("the page opens with the focus in the program's input", heard(input_name)(said))
 
     answered(desk, "4", COUNT_PROMPT, ELEMENTS_PROMPT)
     # A leading zero tells the answer from the array the program prints back.
