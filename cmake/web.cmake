@@ -71,16 +71,21 @@ function(labs_web_site)
 
   # The web edition's figures, printed, never judged (docs/web.md); run by
   # hand on a quiet machine, for they time a browser. They need the pages'
-  # libraries (npm ci in web/) and, to set the web maxfind against the native
-  # one, the release preset's maxfind.
+  # libraries (npm ci in web/) and, to set the web maxfind and selsort against
+  # the native ones, the release preset's.
   set(LABS_NATIVE_MAXFIND ${PROJECT_SOURCE_DIR}/build/release/arrays/maxfind CACHE FILEPATH
       "The native maxfind that the target bench_web sets the web one against")
+  set(LABS_NATIVE_SELSORT ${PROJECT_SOURCE_DIR}/build/release/arrays/selsort CACHE FILEPATH
+      "The native selsort that the target bench_web sets the web one against")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(in_site ${CMAKE_COMMAND} -E env LABS_WEB_SITE=${LABS_SITE_DIR})
   add_custom_target(bench_web
     COMMAND ${Python3_EXECUTABLE} bench/web_figures.py --site ${LABS_SITE_DIR}
-            --native-maxfind ${LABS_NATIVE_MAXFIND}
+            --native-maxfind ${LABS_NATIVE_MAXFIND} --native-selsort ${LABS_NATIVE_SELSORT}
+    COMMAND ${in_site} ${LABS_NODE} bench/web_compute.mjs --native-maxfind ${LABS_NATIVE_MAXFIND}
+            --native-selsort ${LABS_NATIVE_SELSORT}
     COMMAND ${in_site} ${LABS_NODE} bench/web_first_prompt.mjs
+    COMMAND ${in_site} ${LABS_NODE} bench/web_slow_phone.mjs
     COMMAND ${in_site} ${LABS_NODE} bench/web_transfer.mjs
     COMMAND ${in_site} ${LABS_NODE} bench/web_paste.mjs
     COMMAND ${in_site} ${LABS_NODE} bench/web_lighthouse.mjs

@@ -1,0 +1,163 @@
+// Prints how long each program of the built site takes in headless Chromium
+// from the navigation's start to its first prompt (for textops, to the
+// window laid out) when the whole browser (every one of its processes, the
+// program's Worker included) is held to a quarter of one processor, as a
+// slow phone is: a control group of its own with a CPU bandwidth of 25 ms in
+// every 100 ms. Throttling the page's main thread from the devtools protocol
+// would leave the Worker that runs the program at full speed. Beside it, in
+// the same rounds, the same start in a browser that is not held back. The
+// median of a few cold starts, each in a fresh browser context (no cache),
+// after one start of each browser that is not counted; the site is served
+// from 127.0.0.1, by a server outside the group. A benchmark: it prints, it
+// does not judge, beside the goal of 1 s.
+//
+// The group is made under cgroup v2 (cpu.max) where the cpu controller is
+// there, else under cgroup v1's cpu hierarchy (cpu.cfs_quota_us and
+// cpu.cfs_period_us, the same bandwidth control), and removed at the end. It
+// needs root; without it, or without either hierarchy, the figure is skipped
+// with the reason.
+//
+//   node bench/web_slow_phone.mjs [RUNS]     (LABS_WEB_SITE: build/web/site)
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmdirSync, rmSync,
+         writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
+const kRuns = Number(process.argv[2] ?? 3);
+const kChromium = process.env.LABS_CHROMIUM ?? '/usr/bin/chromium';
+const kQuota = 25000; // microseconds of processor time ...
+const kPeriod = 100000; // ... in every period of this many
+const kGoal = 1000;
+
+// A control group of our own, held to the quota: {kind, path, procs}, or a
+// reason why there can be none.
+function makeGroup() {
+  if (process.getuid?.() !== 0) return { reason: 'a control group needs root' };
+  const name = `labs-slow-phone-${process.pid}`;
+  const v2 = '/sys/fs/cgroup';
+  if (existsSync(`${v2}/cgroup.controllers`)) {
+    if (!readFileSync(`${v2}/cgroup.controllers`, 'utf8').split(/\s+/).includes('cpu')) {
+      return { reason: 'cgroup v2 is there without its cpu controller' };
+    }
+    try {
+      if (!readFileSync(`${v2}/cgroup.subtree_control`, 'utf8').split(/\s+/).includes('cpu')) {
+        writeFileSync(`${v2}/cgroup.subtree_control`, '+cpu');
+      }
+      const path = `${v2}/${name}`;
+      mkdirSync(path);
+      writeFileSync(`${path}/cpu.max`, `${kQuota} ${kPeriod}`);
+      return { kind: `cgroup v2, cpu.max "${kQuota} ${kPeriod}"`, path, procs: `${path}/cgroup.procs` };
+    } catch (error) {
+      return { reason: `cgroup v2 refused a group with the cpu controller (${error.code ?? error})` };
+    }
+  }
+  const v1 = '/sys/fs/cgroup/cpu';
+  if (existsSync(`${v1}/cpu.cfs_quota_us`)) {
+    try {
+      const path = `${v1}/${name}`;
+      mkdirSync(path);
+      writeFileSync(`${path}/cpu.cfs_period_us`, String(kPeriod));
+      writeFileSync(`${path}/cpu.cfs_quota_us`, String(kQuota));
+      return {
+        kind: `cgroup v1 (no cpu controller under v2), cpu.cfs_quota_us ${kQuota}, ` +
+              `cpu.cfs_period_us ${kPeriod}`,
+        path, procs: `${path}/cgroup.procs`,
+      };
+    } catch (error) {
+      return { reason: `cgroup v1's cpu hierarchy refused a group (${error.code ?? error})` };
+    }
+  }
+  return { reason: 'neither cgroup v2 with its cpu controller nor cgroup v1\'s cpu hierarchy is mounted' };
+}
+
+// The group is removed once empty; a process of the browser that outlived
+// it (none should) is ended by its id first.
+async function removeGroup(group) {
+  for (let attempt = 0; attempt < 50; attempt += 1) {
+    const left = readFileSync(group.procs, 'utf8').split('\n').filter(Boolean).map(Number);
+    if (left.length === 0) break;
+    if (attempt === 20) for (const pid of left) { try { process.kill(pid, 'SIGKILL'); } catch {} }
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  rmdirSync(group.path);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function coldStart(browser, url, mark) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(url, { timeout: 60000 });
+  await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
+    { timeout: 60000 });
+  const at = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
+  await context.close();
+  return at;
+}
+
+const group = makeGroup();
+if (group.reason) {
+  console.log(`first prompt on a slow phone: skipped, ${group.reason}`);
+  process.exit(0);
+}
+
+// The browser starts inside the group: a wrapper puts itself there, then
+// becomes Chromium, whose every process is its descendant.
+const folder = mkdtempSync(join(tmpdir(), 'labs-slow-phone-'));
+const wrapper = join(folder, 'chromium-in-group');
+writeFileSync(wrapper, `#!/bin/sh\necho $$ > '${group.procs}'\nexec '${kChromium}' "$@"\n`);
+chmodSync(wrapper, 0o755);
+
+const { serveSite } = await import('../tests/web/site_server.mjs');
+const { chromium } = await import('../web/node_modules/playwright-core/index.mjs');
+
+// As tests/web/chromium.mjs starts it, from the given executable.
+function launch(executablePath) {
+  const args = [
+    '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--no-sandbox',
+  ];
+  return chromium.launch({ executablePath, headless: true, args });
+}
+const { kConsolePrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
+const kPages = [
+  ...kConsolePrograms.map((program) =>
+    ({ name: program, path: `console.html?program=${program}`, mark: 'labs-first-read' })),
+  { name: 'textops', path: 'textops.html', mark: 'labs-window-ready' },
+];
+
+const site = await serveSite(kSite);
+let slow = null;
+let free = null;
+try {
+  slow = await launch(wrapper);
+  free = await launch(kChromium);
+  console.log(`first prompt in headless Chromium ${slow.version()} held to a quarter of one ` +
+              `processor (${group.kind}), median of ${kRuns} cold starts, after the navigation start`);
+  console.log('program       held to 1/4      not held     goal');
+  for (const browser of [slow, free]) {
+    await coldStart(browser, new URL(kPages[0].path, site.url).href, kPages[0].mark);
+  }
+  for (const { name, path, mark } of kPages) {
+    const url = new URL(path, site.url).href;
+    const held = [];
+    const notHeld = [];
+    for (let i = 0; i < kRuns; i += 1) {
+      held.push(await coldStart(slow, url, mark));
+      notHeld.push(await coldStart(free, url, mark));
+    }
+    const figure = median(held);
+    console.log(`${name.padEnd(10)}  ${figure.toFixed(0).padStart(9)} ms  ` +
+                `${median(notHeld).toFixed(0).padStart(9)} ms   <= ${kGoal} ms` +
+                `${figure <= kGoal ? '' : '   (above the goal)'}`);
+  }
+} finally {
+  await slow?.close();
+  await free?.close();
+  await site.close();
+  await removeGroup(group);
+  rmSync(folder, { recursive: true, force: true });
+}
