@@ -20,6 +20,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import locales  # noqa: E402
 import xdisplay  # noqa: E402
+import waiting  # noqa: E402
+from waiting import Failure, check  # noqa: E402,F401
 
 SKIP = 77
 LOCALE = "ru_RU.UTF-8"
@@ -33,15 +35,6 @@ SETTLE = 1.0
 PATIENCE = 10.0
 START_PATIENCE = 60.0
 NAMESPACE_MARK = "LABS_SPEECH_NAMESPACE"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def missing_tools():
@@ -77,15 +70,7 @@ def in_private_namespace():
 
 
 def wait_for(what, probe, seconds=PATIENCE, every=0.05):
-    """Polls probe until it returns something true; fails after seconds."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure("gave up waiting for " + what)
-        time.sleep(every)
+    return waiting.wait_for(what, probe, seconds, every)
 
 
 # speech-dispatcher with one output module, record_module.py, which writes
@@ -282,6 +267,20 @@ def desktop(artefacts, screen="1024x768x24"):
         sys.exit("FAILED: %s; logs in %s" % (failure, artefacts))
     finally:
         shutil.rmtree(root, ignore_errors=True)
+
+
+def run_walk(usage, walk):
+    """A walk's main routine: its two arguments (what it walks, a program or
+    the built site, and the artefact folder), its private namespace, its
+    desktop; walk(desk, target) makes the steps, and the exit status is the
+    verdict of their checks."""
+    if len(sys.argv) != 3:
+        sys.exit(usage)
+    in_private_namespace()
+    target, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    with desktop(artefacts) as desk:
+        walk(desk, target)
+    sys.exit(desk.verdict())
 
 
 def session_environment(root, display):

@@ -12,9 +12,7 @@ after it; then the results and the end. What Orca said at each step is left
 in ARTEFACT_DIR/transcript.md.
 """
 
-import os
 import re
-import sys
 
 import screen_reader as sr
 from screen_reader import count, heard
@@ -73,17 +71,10 @@ def walk(desk, window):
                 count(desk.speech.all(), BANNER) == 1)
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    sr.in_private_namespace()
-    site, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    with sr.desktop(artefacts) as desk:
-        window = sr.open_chromium(desk, sr.serve_site(desk, site)
-                                  + "console.html?program=" + PROGRAM)
-        walk(desk, window)
-    sys.exit(desk.verdict())
+def walk_site(desk, site):
+    walk(desk, sr.open_chromium(desk, sr.serve_site(desk, site)
+                                + "console.html?program=" + PROGRAM))
 
 
 if __name__ == "__main__":
-    main()
+    sr.run_walk(__doc__, walk_site)

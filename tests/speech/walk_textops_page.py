@@ -8,25 +8,15 @@ is textops_walk's, the same as the window's; what Orca said at each step is
 left in ARTEFACT_DIR/transcript.md.
 """
 
-import os
-import sys
-
 import screen_reader as sr
 import textops_walk
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    sr.in_private_namespace()
-    site, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    with sr.desktop(artefacts) as desk:
-        window = sr.open_chromium(desk, sr.serve_site(desk, site) + "textops.html")
-        # The page is ready once its window stands with the focus in «Ввод».
-        textops_walk.walk(desk, lambda: desk.focus(window, until=sr.heard("Ввод")),
-                          None)
-    sys.exit(desk.verdict())
+def walk_site(desk, site):
+    window = sr.open_chromium(desk, sr.serve_site(desk, site) + "textops.html")
+    # The page is ready once its window stands with the focus in «Ввод».
+    textops_walk.walk(desk, lambda: desk.focus(window, until=sr.heard("Ввод")), None)
 
 
 if __name__ == "__main__":
-    main()
+    sr.run_walk(__doc__, walk_site)

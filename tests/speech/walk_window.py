@@ -7,9 +7,6 @@ The walk is textops_walk's; what Orca said at each step is left in
 ARTEFACT_DIR/transcript.md.
 """
 
-import os
-import sys
-
 import screen_reader as sr
 import textops_walk
 
@@ -18,20 +15,14 @@ CAPTION = "Лабораторная 8"
 BOX_CAPTION = "Textops"
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    sr.in_private_namespace()
-    program, artefacts = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    with sr.desktop(artefacts) as desk:
-        app = desk.start("textops", [program])
-        window = sr.wait_for("the window '%s'" % CAPTION,
-                             lambda: app.poll() is None and desk.windows("^%s$" % CAPTION),
-                             sr.START_PATIENCE)
-        textops_walk.walk(desk, lambda: desk.focus(window[0], until=sr.heard("Ввод")),
-                          lambda: not desk.windows("^%s$" % BOX_CAPTION))
-    sys.exit(desk.verdict())
+def walk_program(desk, program):
+    app = desk.start("textops", [program])
+    window = sr.wait_for("the window '%s'" % CAPTION,
+                         lambda: app.poll() is None and desk.windows("^%s$" % CAPTION),
+                         sr.START_PATIENCE)
+    textops_walk.walk(desk, lambda: desk.focus(window[0], until=sr.heard("Ввод")),
+                      lambda: not desk.windows("^%s$" % BOX_CAPTION))
 
 
 if __name__ == "__main__":
-    main()
+    sr.run_walk(__doc__, walk_program)

@@ -27,11 +27,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from locales import locale_environment  # noqa: E402
 from xdisplay import private_display  # noqa: E402
+from waiting import Failure, check  # noqa: E402,F401
+import waiting  # noqa: E402
 
 CAPTION = "Лабораторная 8"
 PLACE = (235, 162)
@@ -53,25 +54,8 @@ WAIT_SECONDS = 20
 START_SECONDS = 60  # a first start may have to build font caches
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def wait_for(what, probe, seconds=WAIT_SECONDS):
-    """Polls probe until it returns something true; fails after the given seconds."""
-    deadline = time.monotonic() + seconds
-    while True:
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise Failure("gave up waiting for " + what)
-        time.sleep(0.05)
+    return waiting.wait_for(what, probe, seconds)
 
 
 class Session:
