@@ -35,12 +35,28 @@ foreach(file ${page_tests})
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(pages_${name} PROPERTIES LABELS pages
     ENVIRONMENT "LABS_WEB_SITE=${LABS_SITE_DIR};LABS_WEB_SCREENSHOTS=${PROJECT_BINARY_DIR}/screenshots;LABS_PYTHON=${python}")
-  # One browser at a time: their waits are for a person's pace, and two
-  # browsers on a small machine stretch them.
   if(name MATCHES "^browser_")
-    set_tests_properties(pages_${name} PROPERTIES RESOURCE_LOCK chromium)
+    set_tests_properties(pages_${name} PROPERTIES RESOURCE_GROUPS chromium:1)
   endif()
 endforeach()
+
+# Browsers side by side: one for every four processors, one alone on a small
+# machine. Their waits are for a person's pace, and more browsers than the
+# machine carries stretch them; a browser with its page and the program's
+# Worker keeps about three processors busy. The resource file is CTest's
+# own, read by every ctest run of this build, a preset's or a bare one.
+if(page_tests)
+  cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR browsers "${processors} / 4")
+  if(browsers LESS 1)
+    set(browsers 1)
+  endif()
+  set(resources ${PROJECT_BINARY_DIR}/ctest-resources.json)
+  file(WRITE ${resources} "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"chromium\": [{\"id\": \"browsers\", \"slots\": ${browsers}}]}]}\n")
+  file(WRITE ${PROJECT_BINARY_DIR}/ctest-resources.cmake "set(CTEST_RESOURCE_SPEC_FILE \"${resources}\")\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+               ${PROJECT_BINARY_DIR}/ctest-resources.cmake)
+endif()
 
 # The README's web command as a newcomer meets it: scripts/run web in a fresh
 # clone, with no NODE_PATH, the index and a program fetched, the server
