@@ -46,7 +46,13 @@ endforeach()
 # Worker keeps about three processors busy. The resource file is CTest's
 # own, read by every ctest run of this build, a preset's or a bare one.
 if(page_tests)
-  cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
+  # nproc counts the processors this build may use (taskset, a container's
+  # share), as the test command does.
+  execute_process(COMMAND nproc OUTPUT_VARIABLE processors OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    cmake_host_system_information(RESULT processors QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
   math(EXPR browsers "${processors} / 4")
   if(browsers LESS 1)
     set(browsers 1)
