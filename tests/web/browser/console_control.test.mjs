@@ -281,6 +281,49 @@ describe('the log reads like the console', () => {
     await page.closeAll();
   });
 
+  // Chromium tells a screen reader the page's changes in batches at most
+  // every 0.15 s once the page has loaded, and those of one batch in an
+  // order of its own: two entries, or an entry and the status line's turn,
+  // come a batch apart, or the later one may be heard first.
+  test('its entries and the status line\'s turns a batch apart, so that they are heard in order', async () => {
+    const kBatch = 150;
+    const page = await openPage(shared, 'console.html?program=maxfind', {
+      before: (opened) => opened.addInitScript(() => {
+        globalThis.labsTold = [];
+        document.addEventListener('DOMContentLoaded', () => {
+          const note = (what) => globalThis.labsTold.push({ what, at: performance.now() });
+          // Each entry added; each change of the status line's text.
+          new MutationObserver((records) => records.forEach((record) => record.addedNodes.forEach(() => note('log'))))
+            .observe(document.getElementById('transcript'), { childList: true });
+          new MutationObserver(() => note('status')).observe(document.getElementById('status'),
+            { childList: true, characterData: true, subtree: true });
+        });
+      }),
+    });
+    await waitForState(page, 'reading');
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await waitForLine(page, 'Введите 3 элементов');
+    await waitForState(page, 'reading');
+    // Typed at once: the answer waits for its batch, the program's output
+    // and its prompt each for theirs.
+    await page.keyboard.insertText('4 8 6\n\n');
+    await waitForState(page, 'ended');
+    const told = await page.evaluate(() => globalThis.labsTold);
+    const loaded = told.findIndex(({ what }) => what === 'log');
+    const gaps = told.slice(loaded + 1).map(({ what, at }, i) => ({ what, gap: at - told[loaded + i].at }));
+    assert.ok(gaps.length >= 7, JSON.stringify(told));
+    assert.deepEqual(gaps.filter(({ gap }) => gap < kBatch), [], JSON.stringify(gaps));
+    const entries = await logOf(page);
+    assert.deepEqual(entries.slice(0, 5), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
+      'Введите количество элементов n=', '3', 'Введите 3 элементов массива', '4 8 6'], entries.join('|'));
+    assert.equal(entries.slice(5).join('\n').replace(/^\n+/, ''),
+      'Исходный массив:\n4 8 6 \n\nМаксимальный элемент массива =8\nИндекс максимального элемента =2');
+    assert.equal(told.at(-1).what, 'status', 'the end is said after the last entry');
+    assert.deepEqual(page.errors, []);
+    await page.closeAll();
+  });
+
   test('lines typed ahead: each logged once, in the order typed, where the program reads it', async () => {
     const page = await openPage(shared, 'console.html?program=maxfind');
     await waitForState(page, 'reading');

@@ -104,10 +104,16 @@ function setState(state) {
   }
 }
 
+// When the page last changed what a screen reader is told: the status
+// line or the log of the dialogue (DialogueLog).
+let lastTold = -Infinity;
+
 // The status line changes only when what it says does: a screen reader
 // announces every change of it.
 function say(text) {
-  if (statusLine.textContent !== text) statusLine.textContent = text;
+  if (statusLine.textContent === text) return;
+  statusLine.textContent = text;
+  lastTold = performance.now();
 }
 
 // The terminal parses what it is given in pieces between which the page
@@ -140,15 +146,33 @@ function markFirstRead() {
 // The log that a screen reader reads is told the dialogue as a console
 // shows it: what the program printed, in whole lines at most once a frame;
 // the line it waits after (its prompt) an entry of its own; each answer an
-// entry of its own as soon as Enter is pressed, before anything the program
+// entry of its own once Enter is pressed, before anything the program
 // prints after it. A long output between two answers is not poured into
 // the log: past kLogStretch characters the log says that a long output is
 // being printed, and when the program next waits (or ends), it gets the
 // output's last kLogEnd characters. The log keeps its last kLogEntries
 // entries.
+// Chromium tells a screen reader what changed on a page in batches, at
+// most one each kBatch milliseconds (kBatchLoading while the page loads),
+// and what changed within one batch in an order of its own (the prompt
+// before the banner above it, the status line before both, say). So the
+// entries join the log, and the status line changes, that far apart:
+// output that comes meanwhile joins the output entry still waiting; a
+// prompt and an answer wait as entries of their own. A page that is not
+// shown tells nothing: there they join the log at once.
 const kLogStretch = 1 << 16;
 const kLogEnd = 4096;
 const kLogEntries = 1000;
+const kBatch = 150;
+const kBatchLoading = 350;
+// A batch is made at the page's first frame after its time: some frames more.
+const kBatchMargin = 100;
+
+// How long the page waits yet before it may tell a screen reader more.
+function waitToTell() {
+  const batch = (document.readyState === 'complete' ? kBatch : kBatchLoading) + kBatchMargin;
+  return lastTold + batch - performance.now();
+}
 
 class DialogueLog {
   constructor() {
@@ -156,6 +180,9 @@ class DialogueLog {
     this.frame = 0;
     this.stretch = 0; // characters logged since the program last waited
     this.flood = null; // the end of a long output, while it is printed
+    this.pending = []; // entries waiting for their turn: {text, output}
+    this.pacer = 0;
+    this.whenTold = []; // told()'s callers, until the pending entries are in the log
   }
 
   add(text) {
@@ -169,7 +196,7 @@ class DialogueLog {
       this.flood = this.unlogged.slice(-kLogEnd);
       this.unlogged = '';
       this.cancelFrame();
-      this.entry('Программа выводит длинный текст. Здесь он не читается целиком: ' +
+      this.entry(false, 'Программа выводит длинный текст. Здесь он не читается целиком: ' +
         'когда программа остановится или спросит, здесь будет его конец.');
       return;
     }
@@ -201,28 +228,78 @@ class DialogueLog {
     const lines = text.replace(/\n$/, '');
     if (lines === '') return;
     if (!all) {
-      this.entry(lines);
+      this.entry(true, lines);
       return;
     }
     // The line it waits after, its prompt, alone.
     const last = lines.lastIndexOf('\n');
-    if (last >= 0) this.entry(lines.slice(0, last));
-    this.entry(lines.slice(last + 1));
+    if (last >= 0) this.entry(true, lines.slice(0, last));
+    this.entry(false, lines.slice(last + 1));
   }
 
-  // An answer typed while the program waits: after what the program wrote
-  // before it, at once.
+  // An answer typed while the program waits: an entry after what the
+  // program wrote before it.
   answer(line) {
     this.toLog(true);
-    this.entry(line);
+    this.entry(false, line);
   }
 
-  entry(text) {
+  // output: lines of output, which the next output may join while they wait.
+  entry(output, text) {
     if (text === '') return;
+    const waiting = this.pending.at(-1);
+    if (output && waiting?.output) {
+      waiting.text += `\n${text}`;
+    } else {
+      this.pending.push({ text, output });
+    }
+    this.pace();
+  }
+
+  // The next entry to the log once a batch has passed since the page last
+  // told something; a batch after the last entry, told() resolves (what
+  // the page says then comes after them).
+  pace() {
+    if (this.pacer !== 0) return;
+    if (document.visibilityState !== 'visible') {
+      while (this.pending.length > 0) this.append(this.pending.shift().text);
+      this.allTold();
+      return;
+    }
+    const wait = waitToTell();
+    if (wait <= 0 && this.pending.length > 0) {
+      this.append(this.pending.shift().text);
+      this.pace();
+      return;
+    }
+    if (wait <= 0) {
+      this.allTold();
+      return;
+    }
+    this.pacer = setTimeout(() => {
+      this.pacer = 0;
+      this.pace();
+    }, wait);
+  }
+
+  append(text) {
+    lastTold = performance.now();
     const entry = document.createElement('div');
     entry.textContent = text;
     log.append(entry);
     if (log.childElementCount > kLogEntries) log.firstElementChild.remove();
+  }
+
+  // Resolves once every entry made so far is in the log, a batch later.
+  told() {
+    if (this.pending.length === 0 && this.pacer === 0) return Promise.resolve();
+    return new Promise((resolve) => this.whenTold.push(resolve));
+  }
+
+  allTold() {
+    const callers = this.whenTold;
+    this.whenTold = [];
+    for (const resolve of callers) resolve();
   }
 }
 
@@ -251,6 +328,10 @@ class Transcript {
 
   toLog(all) {
     this.log.toLog(all);
+  }
+
+  told() {
+    return this.log.told();
   }
 }
 
@@ -312,9 +393,15 @@ class Run {
     setState('running');
     this.turn += 1;
     const turn = this.turn;
-    setTimeout(() => {
-      if (this.turn === turn && !this.over) say(`Программа ${this.name} работает…`);
-    }, kMoment);
+    const working = () => {
+      if (this.turn !== turn || this.over) return;
+      if (waitToTell() > 0) {
+        setTimeout(working, waitToTell());
+      } else {
+        say(`Программа ${this.name} работает…`);
+      }
+    };
+    setTimeout(working, kMoment);
   }
 
   async receive(message) {
@@ -345,10 +432,17 @@ class Run {
         if (this.over) return;
         this.transcript.toLog(true);
         this.turn += 1;
-        setState('reading');
-        say(`Программа ${this.name} ждёт ввода.`);
-        // Typed now: the line is echoed and logged as it is typed.
-        const bytes = await this.input.read(message.max);
+        const turn = this.turn;
+        // Typed now: the line is echoed and logged as it is typed. The
+        // page says that it is the person's turn once the log has told what
+        // the program wrote before it.
+        const reading = this.input.read(message.max);
+        this.transcript.told().then(() => {
+          if (this.turn !== turn || this.over) return;
+          setState('reading');
+          say(`Программа ${this.name} ждёт ввода.`);
+        });
+        const bytes = await reading;
         if (this.over) return;
         this.going();
         this.worker.postMessage({ type: 'input', lines: [{ bytes, screen: '', plain: null }] });
@@ -368,6 +462,7 @@ class Run {
     this.finish();
     await written();
     this.transcript.toLog(true);
+    await this.transcript.told();
     say(text);
     setState('ended');
   }
