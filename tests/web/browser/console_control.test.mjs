@@ -258,28 +258,43 @@ describe('the status line says whose turn it is', () => {
   });
 });
 
+// The page as it meets a program's wait a few frames after the output
+// before it (a busy machine): each wait message held back 0.2 s.
+const waitsLate = (opened) => opened.addInitScript(() => {
+  const listen = Worker.prototype.addEventListener;
+  Worker.prototype.addEventListener = function (type, listener, ...rest) {
+    if (type !== 'message') return listen.call(this, type, listener, ...rest);
+    return listen.call(this, type, (event) => {
+      if (event.data?.type === 'read') setTimeout(() => listener(event), 200);
+      else listener(event);
+    }, ...rest);
+  };
+});
+
 describe('the log reads like the console', () => {
-  test('the banner, each prompt and each answer entries of their own, each answer once, before what follows it', async () => {
-    const page = await openPage(shared, 'console.html?program=maxfind');
-    await waitForState(page, 'reading');
-    await page.keyboard.type('2');
-    await page.keyboard.press('Enter');
-    await waitForLine(page, 'Введите 2 элементов');
-    await waitForState(page, 'reading');
-    await page.keyboard.type('5 9');
-    await page.keyboard.press('Enter');
-    await waitForLine(page, 'Индекс максимального элемента =2');
-    const entries = await logOf(page);
-    assert.deepEqual(entries.slice(0, 5), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
-      'Введите количество элементов n=', '2', 'Введите 2 элементов массива', '5 9'], entries.join('|'));
-    assert.equal(entries.at(-1), 'Индекс максимального элемента =2', 'the last line before the pause alone');
-    assert.equal(entries.slice(5, -1).join('\n').replace(/^\n+/, ''),
-      'Исходный массив:\n5 9 \n\nМаксимальный элемент массива =9');
-    await page.keyboard.press('Enter');
-    await waitForState(page, 'ended');
-    assert.deepEqual(await logOf(page), entries, 'an empty answer and the end add nothing');
-    await page.closeAll();
-  });
+  for (const [when, before] of [['as they come', undefined], ['each wait a few frames late', waitsLate]]) {
+    test(`the banner, each prompt and each answer entries of their own, each answer once, before what follows it (${when})`, async () => {
+      const page = await openPage(shared, 'console.html?program=maxfind', { before });
+      await waitForState(page, 'reading');
+      await page.keyboard.type('2');
+      await page.keyboard.press('Enter');
+      await waitForLine(page, 'Введите 2 элементов');
+      await waitForState(page, 'reading');
+      await page.keyboard.type('5 9');
+      await page.keyboard.press('Enter');
+      await waitForLine(page, 'Индекс максимального элемента =2');
+      const entries = await logOf(page);
+      assert.deepEqual(entries.slice(0, 5), ['Работу выполнил студент группы ТП-3-12 Сеглов Р.Д.',
+        'Введите количество элементов n=', '2', 'Введите 2 элементов массива', '5 9'], entries.join('|'));
+      assert.equal(entries.at(-1), 'Индекс максимального элемента =2', 'the last line before the pause alone');
+      assert.equal(entries.slice(5, -1).join('\n').replace(/^\n+/, ''),
+        'Исходный массив:\n5 9 \n\nМаксимальный элемент массива =9');
+      await page.keyboard.press('Enter');
+      await waitForState(page, 'ended');
+      assert.deepEqual(await logOf(page), entries, 'an empty answer and the end add nothing');
+      await page.closeAll();
+    });
+  }
 
   // Chromium tells a screen reader the page's changes in batches at most
   // every 0.15 s once the page has loaded, and those of one batch in an

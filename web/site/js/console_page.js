@@ -163,6 +163,7 @@ function markFirstRead() {
 const kLogStretch = 1 << 16;
 const kLogEnd = 4096;
 const kLogEntries = 1000;
+const kHoldLast = 500;
 const kBatch = 150;
 const kBatchLoading = 350;
 // A batch is made at the page's first frame after its time: some frames more.
@@ -178,6 +179,7 @@ class DialogueLog {
   constructor() {
     this.unlogged = '';
     this.frame = 0;
+    this.hold = 0; // the timer of a line held back (toLog)
     this.stretch = 0; // characters logged since the program last waited
     this.flood = null; // the end of a long output, while it is printed
     this.pending = []; // entries waiting for their turn: {text, output}
@@ -208,10 +210,21 @@ class DialogueLog {
     this.frame = 0;
   }
 
+  cancelHold() {
+    if (this.hold !== 0) clearTimeout(this.hold);
+    this.hold = 0;
+  }
+
   // Whole lines to the log; with all (the program waits or has ended),
-  // also the line still open, as an entry of its own.
-  toLog(all) {
+  // also the line still open, as an entry of its own. A frame's lines
+  // (keepLast) hold their last one back while no other line is open after
+  // it: the program may wait after that line, which is then the wait's own
+  // entry, however the output and the wait fell into the page's frames. It
+  // follows with the next output, at the wait or the end, or after
+  // kHoldLast milliseconds.
+  toLog(all, keepLast = !all) {
     this.cancelFrame();
+    this.cancelHold();
     if (this.flood !== null && all) {
       // The last lines of a long output, from a line's start where they
       // have one.
@@ -221,7 +234,14 @@ class DialogueLog {
       this.flood = null;
     }
     if (this.flood !== null) return;
-    const end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
+    let end = all ? this.unlogged.length : this.unlogged.lastIndexOf('\n') + 1;
+    if (keepLast && end > 0 && end === this.unlogged.length) {
+      end = this.unlogged.lastIndexOf('\n', end - 2) + 1;
+      this.hold = setTimeout(() => {
+        this.hold = 0;
+        this.toLog(false, false);
+      }, kHoldLast);
+    }
     const text = this.unlogged.slice(0, end);
     this.unlogged = this.unlogged.slice(end);
     if (all) this.stretch = 0;
