@@ -180,6 +180,16 @@ class Desktop:
         return self.step(KEY_NAMES.get(key, key), lambda: self.x("xdotool", "key", key),
                          until=until)
 
+    def where_am_i(self, until):
+        """Asks Orca where the focus is (its own key), once more when it says
+        nothing at all: on a busy machine Orca can let the key pass while it
+        still takes in what a page's load changed, and a person who hears
+        nothing asks again."""
+        said = self.press(WHERE_AM_I, until=until)
+        if not said:
+            said = self.press(WHERE_AM_I, until=until)
+        return said
+
     def type(self, text, until=None):
         """A text typed key by key, as a person types it."""
         return self.step("набор «%s»" % text,

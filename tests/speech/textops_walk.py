@@ -23,7 +23,7 @@ def walk(desk, opening, box_closed):
     opening()
     # Asked where the focus is, Orca says it whatever it said while the
     # form opened (on the page, that depends on when the load ended).
-    said = desk.press(sr.WHERE_AM_I, until=heard("Ввод"))
+    said = desk.where_am_i(heard("Ввод"))
     desk.expect("the form opens with the focus in «Ввод»", heard("Ввод")(said))
 
     desk.type(TEXT)
@@ -81,7 +81,7 @@ def walk(desk, opening, box_closed):
     # where the focus is, names it.
     for key in ("Tab", "shift+Tab"):
         desk.press(key)
-        said = desk.press(sr.WHERE_AM_I, until=heard("OK"))
+        said = desk.where_am_i(heard("OK"))
         desk.expect("after %s the focus is still on the box's OK" % sr.KEY_NAMES[key],
                     heard("OK")(said))
     said = desk.press("Escape", until=heard("Сформировать массив из чисел"))

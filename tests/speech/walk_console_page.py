@@ -58,7 +58,7 @@ def walk(desk, window):
         said += desk.step("(без клавиши)", lambda: None, until=waiting)
     desk.expect("the status line says that the program waits for input", waiting(said))
     input_name = "Ввод для программы %s" % PROGRAM
-    said = desk.press(sr.WHERE_AM_I, until=heard(input_name))
+    said = desk.where_am_i(heard(input_name))
     desk.expect("the page opens with the focus in the program's input", heard(input_name)(said))
 
     answered(desk, "4", COUNT_PROMPT, ELEMENTS_PROMPT)
