@@ -69,6 +69,31 @@ describe('no layout shift while a page loads', () => {
   }
 });
 
+// The window's font held back past the window's opening, as a slow network
+// does: the window opens in the next font and keeps it, nothing moves when
+// the font comes.
+test('textops, 390 px, its font late: nothing moves when it comes', async () => {
+  const kLate = 1500; // ms
+  const page = await openPage(shared, 'textops.html', {
+    context: kScreens[390],
+    before: async (opened) => {
+      await watchShifts(opened);
+      await opened.route('**/fonts/tahoma.ttf', (route) => setTimeout(() => route.continue(), kLate));
+    },
+  });
+  try {
+    await page.waitForSelector('body[data-ready]', kWait);
+    await page.waitForFunction(() => performance.getEntriesByType('resource')
+      .some((entry) => entry.name.endsWith('/fonts/tahoma.ttf') && entry.responseEnd > 0), null, kWait);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.deepEqual(await page.evaluate(() => globalThis.labsShifts), []);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.closeAll();
+  }
+});
+
 describe('a meta description on every page', () => {
   for (const { name, path, ready, description } of pages) {
     test(`${name}: what the table of descriptions says`, async () => {
