@@ -17,8 +17,11 @@ const shared = useBrowser();
 // more than the test watches.
 const kCount = 30000000;
 // How long the test watches the flood, and what the browser may add to
-// its memory meanwhile (its processes' proportional set size): a page that
-// kept what it was given would add hundreds of megabytes.
+// its memory meanwhile: what its processes hold of their own (their
+// anonymous and shared memory; not the pages of the browser's files, whose
+// share in each process changes as other browsers on the machine start and
+// end) once the page's collector has run. A page that queued what it could
+// not draw added some 80 MB a second.
 const kWatch = 6000;
 const kGrowth = 150 * 1024 * 1024;
 // The page's own script heap at the end: the kept run is 2^21 characters.
@@ -35,8 +38,8 @@ const kSpeeds = [
   { name: 'on a page four times slower', slower: 4, answer: 4 * kAnswer },
 ];
 
-// The memory of the browser: the proportional set size of every process
-// this test's process started, and theirs.
+// The memory of the browser: the proportional anonymous and shared memory
+// of every process this test's process started, and theirs.
 function browserMemory() {
   const parents = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -55,7 +58,10 @@ function browserMemory() {
       if (parent !== ours[i]) continue;
       ours.push(pid);
       try {
-        bytes += 1024 * Number(/^Pss:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'))[1]);
+        const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+        for (const field of ['Pss_Anon', 'Pss_Shmem']) {
+          bytes += 1024 * Number(new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(rollup)[1]);
+        }
       } catch {
         // Ended meanwhile.
       }
@@ -63,6 +69,27 @@ function browserMemory() {
   }
   return bytes;
 }
+
+// What the browser holds: its memory once the page's collector has run.
+async function heldMemory(cdp) {
+  await cdp.send('HeapProfiler.collectGarbage');
+  return browserMemory();
+}
+
+// Counts in the page the characters its program has printed, as they come
+// from the program's Worker.
+const countPrinted = (page) => page.addInitScript(() => {
+  globalThis.labsPrinted = 0;
+  const PageWorker = globalThis.Worker;
+  globalThis.Worker = class extends PageWorker {
+    constructor(...args) {
+      super(...args);
+      this.addEventListener('message', ({ data }) => {
+        if (data?.type === 'output') globalThis.labsPrinted += data.screen.length;
+      });
+    }
+  };
+});
 
 // The flood begun: n answered, then the end of input.
 async function startFlood(page) {
@@ -109,15 +136,15 @@ const stopTimed = (page, how) => page.evaluate((by) => new Promise((resolve) => 
 
 describe('an output flood', () => {
   for (const { name, slower, answer } of kSpeeds) {
-    test(`${name}: the page answers throughout, its memory stays, Stop ends the run at once`, async () => {
+    test(`${name}: the page answers throughout, its memory stays, Stop ends the run at once`, async (t) => {
       const page = await openPage(shared, 'console.html?program=maxfind',
-        { context: { permissions: ['clipboard-read', 'clipboard-write'] } });
+        { context: { permissions: ['clipboard-read', 'clipboard-write'] }, before: countPrinted });
       const cdp = await page.context().newCDPSession(page);
       await cdp.send('Performance.enable');
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: slower });
       await startFlood(page);
       await watchFrames(page);
-      const before = browserMemory();
+      const before = await heldMemory(cdp);
       let slowest = 0;
       for (const start = Date.now(); Date.now() - start < kWatch;) {
         const asked = performance.now();
@@ -125,18 +152,26 @@ describe('an output flood', () => {
         slowest = Math.max(slowest, performance.now() - asked);
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
-      const growth = browserMemory() - before;
+      const held = await heldMemory(cdp);
+      const growth = held - before;
       const longestFrameGap = await page.evaluate(() => globalThis.labsFrames.longest);
+      t.diagnostic(`the browser held ${Math.round(before / 2 ** 20)} MB at the flood's start, ` +
+        `${Math.round(held / 2 ** 20)} MB after ${kWatch} ms; ${await page.evaluate(() => globalThis.labsPrinted)} ` +
+        `characters printed; longest round trip ${Math.round(slowest)} ms, frame gap ${Math.round(longestFrameGap)} ms`);
       assert.ok(slowest < answer, `a round trip to the page took ${slowest} ms`);
       assert.ok(longestFrameGap < answer, `${longestFrameGap} ms between two frames`);
       assert.ok(growth < kGrowth, `the browser grew by ${Math.round(growth / 2 ** 20)} MB in ${kWatch} ms`);
       const { metrics } = await cdp.send('Performance.getMetrics');
       const heap = metrics.find(({ name }) => name === 'JSHeapUsedSize').value;
+      t.diagnostic(`the page's script heap holds ${(heap / 2 ** 20).toFixed(1)} MB`);
       assert.ok(heap < kHeap, `the page's heap holds ${Math.round(heap / 2 ** 20)} MB`);
       assert.equal(await page.textContent('#status'), 'Программа maxfind работает…');
       const logged = await logOf(page);
       assert.ok(logged.join('').length < 4096, `the log holds ${logged.join('').length} characters`);
 
+      // Copy keeps a part of a run longer than it keeps: the flood is let
+      // run until it is, which on a slowed page may take a while.
+      await page.waitForFunction((kept) => globalThis.labsPrinted > kept, 2.1 * 2 ** 21, { timeout: 60000 });
       const stopped = await stopTimed(page, 'button');
       assert.ok(stopped < kStop, `Stop took ${stopped} ms`);
       assert.equal(await page.textContent('#status'),

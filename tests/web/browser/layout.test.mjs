@@ -1,7 +1,8 @@
 // Every page holds still while it loads: no layout shift from the first
 // paint to the first prompt (the window laid out, the index shown), on a
-// phone at 320 and 390 CSS px and on a desktop at 1280; and every page says what
-// it is in a meta description, the one the table of descriptions gives.
+// phone at 320, 390 and 412 CSS px (Lighthouse's phone) and on a desktop at
+// 1280; and every page says what it is in a meta description, the one the
+// table of descriptions gives.
 //
 //   node --test tests/web/browser/layout.test.mjs   (LABS_WEB_SITE: build/web/site)
 import assert from 'node:assert/strict';
@@ -32,6 +33,8 @@ const pages = [
 const kScreens = {
   320: { viewport: { width: 320, height: 640 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
   390: { viewport: { width: 390, height: 740 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+  // Lighthouse's phone.
+  412: { viewport: { width: 412, height: 823 }, isMobile: true, hasTouch: true, deviceScaleFactor: 1.75 },
   1280: { viewport: { width: 1280, height: 800 } },
 };
 
@@ -66,6 +69,31 @@ describe('no layout shift while a page loads', () => {
         }
       });
     }
+  }
+});
+
+// The window's font held back past the window's opening, as a slow network
+// does: the window opens in the next font and keeps it, nothing moves when
+// the font comes.
+test('textops, 390 px, its font late: nothing moves when it comes', async () => {
+  const kLate = 1500; // ms
+  const page = await openPage(shared, 'textops.html', {
+    context: kScreens[390],
+    before: async (opened) => {
+      await watchShifts(opened);
+      await opened.route('**/fonts/tahoma.ttf', (route) => setTimeout(() => route.continue(), kLate));
+    },
+  });
+  try {
+    await page.waitForSelector('body[data-ready]', kWait);
+    await page.waitForFunction(() => performance.getEntriesByType('resource')
+      .some((entry) => entry.name.endsWith('/fonts/tahoma.ttf') && entry.responseEnd > 0), null, kWait);
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    assert.deepEqual(await page.evaluate(() => globalThis.labsShifts), []);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.closeAll();
   }
 });
 

@@ -222,10 +222,11 @@ describe('the error box in view', () => {
     });
   }
 
-  test('the form\'s font: the text drawn in the next one until it has come', async () => {
+  test('the form\'s font: here when the window opens, or else the next one kept', async () => {
     const page = await openWindow();
-    const faces = await page.evaluate(() => [...document.fonts].map((font) => [font.family, font.display]));
-    assert.deepEqual(faces, [['Wine Tahoma', 'swap']]);
+    const faces = await page.evaluate(() => [...document.fonts]
+      .map((font) => [font.family, font.display, font.status]));
+    assert.deepEqual(faces, [['Wine Tahoma', 'optional', 'loaded']]);
     await page.closeAll();
   });
 });

@@ -603,7 +603,8 @@ function fileOf(failure) {
   }
 }
 
-// The Stop button names Ctrl+C where there are keys to press it.
+// The Stop button names Ctrl+C where there are keys to press it (the page
+// names it so before this script, in its style sheet, with the same query).
 function labelStop() {
   stopButton.textContent = withoutKeys.matches ? 'Остановить' : 'Остановить (Ctrl+C)';
 }

@@ -21,6 +21,16 @@ const kErrorBoxText = 0;
 
 const px = (value) => `${value}px`;
 
+// The form's font, Wine's Tahoma, asked for by the page's head: the window
+// opens once the font is here, or else once it is too late for this page to
+// take it (its face is `font-display: optional`, which browsers wait 0.1 s
+// for), so that no change of font moves a control under the reader.
+const kFontWait = 250; // ms
+function formFontSettled() {
+  const loaded = document.fonts.load('11px "Wine Tahoma"').catch(() => []);
+  return Promise.race([loaded, new Promise((done) => setTimeout(done, kFontWait))]);
+}
+
 class TextopsModule {
   constructor(module) {
     this.module = module;
@@ -299,6 +309,7 @@ async function main() {
   // told on the page.
   const { default: createTextops } = await import('../programs/textops.js');
   const textops = new TextopsModule(await createTextops());
+  await formFontSettled();
   layOut(textops.formDescription(kProgramFile), textops);
   document.getElementById('status').textContent = '';
   performance.mark('labs-window-ready'); // for the first-prompt benchmark
