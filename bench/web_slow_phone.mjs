@@ -8,8 +8,11 @@
 // the same rounds, the same start in a browser that is not held back. The
 // median of a few cold starts, each in a fresh browser context (no cache),
 // after one start of each browser that is not counted; the site is served
-// from 127.0.0.1, by a server outside the group. A benchmark: it prints, it
-// does not judge, beside the goal of 1 s.
+// from 127.0.0.1, by a server outside the group. Last, what the browser
+// needs of its own: the load of the site's plain-text licence, and of the
+// index, which runs no script before it is shown, from the navigation's
+// start to the load event. A benchmark: it prints, it does not judge,
+// beside the goal of 1 s.
 //
 // The group is made under cgroup v2 (cpu.max) where the cpu controller is
 // there, else under cgroup v1's cpu hierarchy (cpu.cfs_quota_us and
@@ -87,13 +90,16 @@ async function removeGroup(group) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// mark: a performance mark of the page's, or null for the load event.
 async function coldStart(browser, url, mark) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(url, { timeout: 60000 });
-  await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
-    { timeout: 60000 });
-  const at = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
+  const at = mark === null
+    ? await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd)
+    : await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
+      { timeout: 60000 }).then(() =>
+      page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark));
   await context.close();
   return at;
 }
@@ -128,6 +134,11 @@ const kPages = [
     ({ name: program, path: `console.html?program=${program}`, mark: 'labs-first-read' })),
   { name: 'textops', path: 'textops.html', mark: 'labs-window-ready' },
 ];
+// The browser's own: pages loaded, not programs started.
+const kFloor = [
+  { name: 'LICENSE.txt', path: 'LICENSE.txt', mark: null },
+  { name: 'index', path: '', mark: null },
+];
 
 const site = await serveSite(kSite);
 let slow = null;
@@ -141,7 +152,13 @@ try {
   for (const browser of [slow, free]) {
     await coldStart(browser, new URL(kPages[0].path, site.url).href, kPages[0].mark);
   }
-  for (const { name, path, mark } of kPages) {
+  const rows = [...kPages, { heading: 'the load event of a page without a program, the browser\'s own' },
+    ...kFloor];
+  for (const { name, path, mark, heading } of rows) {
+    if (heading) {
+      console.log(heading);
+      continue;
+    }
     const url = new URL(path, site.url).href;
     const held = [];
     const notHeld = [];
@@ -150,9 +167,10 @@ try {
       notHeld.push(await coldStart(free, url, mark));
     }
     const figure = median(held);
-    console.log(`${name.padEnd(10)}  ${figure.toFixed(0).padStart(9)} ms  ` +
-                `${median(notHeld).toFixed(0).padStart(9)} ms   <= ${kGoal} ms` +
-                `${figure <= kGoal ? '' : '   (above the goal)'}`);
+    const goal = mark === null ? ''
+      : `   <= ${kGoal} ms${figure <= kGoal ? '' : '   (above the goal)'}`;
+    console.log(`${name.padEnd(11)} ${figure.toFixed(0).padStart(9)} ms  ` +
+                `${median(notHeld).toFixed(0).padStart(9)} ms${goal}`);
   }
 } finally {
   await slow?.close();

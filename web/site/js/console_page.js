@@ -63,14 +63,17 @@ const withoutKeys = matchMedia('(hover: none) and (pointer: coarse)');
 
 let terminal = null;
 
-function createTerminal() {
+// The terminal is made with the letters and columns of its place, so that
+// it opens as it stays: a change of either after its opening measures and
+// lays it out again.
+function createTerminal({ size, columns }) {
   terminal = new Terminal({
-    cols: kColumns,
+    cols: columns,
     rows: kRows,
     cursorBlink: !reducedMotion.matches,
     scrollback: 1000,
     fontFamily: kFontFamily,
-    fontSize: kFontSize,
+    fontSize: size,
     theme: { background: '#000000', foreground: '#c0c0c0' },
   });
   reducedMotion.addEventListener('change', () => {
@@ -520,7 +523,7 @@ function notLoaded(name, reason) {
 }
 
 // The columns and letter size that fit the terminal's place on the page.
-function fitTerminal(place) {
+function terminalFit(place) {
   const style = getComputedStyle(place);
   const width = place.parentElement.clientWidth -
     parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - kScrollBarWidth;
@@ -532,8 +535,13 @@ function fitTerminal(place) {
   const size = width >= kColumns * cellWidth(kFontSize) ? kFontSize : kNarrowFontSize;
   // A cell is drawn a little wider than measured where the device rounds it.
   const columns = Math.min(kColumns, Math.floor(width / (cellWidth(size) + 0.05)));
+  return { size, columns: Math.max(columns, 20) };
+}
+
+function fitTerminal(place) {
+  const { size, columns } = terminalFit(place);
   if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-  if (terminal.cols !== columns) terminal.resize(Math.max(columns, 20), kRows);
+  if (terminal.cols !== columns) terminal.resize(columns, kRows);
 }
 
 // The line being typed stays in view when an on-screen keyboard takes part
@@ -636,13 +644,14 @@ async function main() {
   labelStop();
   withoutKeys.addEventListener('change', labelStop);
 
-  createTerminal();
   const place = element('terminal');
+  createTerminal(terminalFit(place));
   place.hidden = false;
   terminal.open(place);
   terminal.textarea.setAttribute('aria-label', `Ввод для программы ${name}`);
   terminal.write(kReverseWraparound);
-  fitTerminal(place);
+  // Fitted again whenever the page's width changes (its first call comes
+  // once it is observed).
   new ResizeObserver(() => fitTerminal(place)).observe(place.parentElement);
   window.visualViewport?.addEventListener('resize', keepCursorInView);
 
