@@ -30,7 +30,6 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kRuns = Number(process.argv[2] ?? 3);
-const kChromium = process.env.LABS_CHROMIUM ?? '/usr/bin/chromium';
 const kQuota = 25000; // microseconds of processor time ...
 const kPeriod = 100000; // ... in every period of this many
 const kGoal = 1000;
@@ -110,6 +109,8 @@ if (group.reason) {
   process.exit(0);
 }
 
+const { kChromium, launchChromium } = await import('../tests/web/chromium.mjs');
+
 // The browser starts inside the group: a wrapper puts itself there, then
 // becomes Chromium, whose every process is its descendant.
 const folder = mkdtempSync(join(tmpdir(), 'labs-slow-phone-'));
@@ -118,16 +119,6 @@ writeFileSync(wrapper, `#!/bin/sh\necho $$ > '${group.procs}'\nexec '${kChromium
 chmodSync(wrapper, 0o755);
 
 const { serveSite } = await import('../tests/web/site_server.mjs');
-const { chromium } = await import('../web/node_modules/playwright-core/index.mjs');
-
-// As tests/web/chromium.mjs starts it, from the given executable.
-function launch(executablePath) {
-  const args = [
-    '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--no-sandbox',
-  ];
-  return chromium.launch({ executablePath, headless: true, args });
-}
 const { kConsolePrograms } = await import(pathToFileURL(`${kSite}/js/programs.js`).href);
 const kPages = [
   ...kConsolePrograms.map((program) =>
@@ -144,8 +135,8 @@ const site = await serveSite(kSite);
 let slow = null;
 let free = null;
 try {
-  slow = await launch(wrapper);
-  free = await launch(kChromium);
+  slow = await launchChromium(wrapper);
+  free = await launchChromium();
   console.log(`first prompt in headless Chromium ${slow.version()} held to a quarter of one ` +
               `processor (${group.kind}), median of ${kRuns} cold starts, after the navigation start`);
   console.log('program       held to 1/4      not held     goal');

@@ -4,12 +4,14 @@ import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
 
 export const kChromium = process.env.LABS_CHROMIUM ?? '/usr/bin/chromium';
 
-export function launchChromium() {
+// executablePath: a Chromium to start in its place (a wrapper that puts it
+// somewhere first, say).
+export function launchChromium(executablePath = kChromium) {
   const args = [
     '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run',
   ];
   // Chromium's sandbox refuses to start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: kChromium, headless: true, args });
+  return chromium.launch({ executablePath, headless: true, args });
 }
