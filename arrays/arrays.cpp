@@ -50,28 +50,39 @@ void FindMax(Integer n, const mas& a, Integer& maximum, Integer& position) {
 
 namespace {
 
-// One pass's search: the candidate k among a[from] .. a[n-1], each a[j] held
-// against a[k] in turn, strictly, so that the first of equal smallest values
-// stays. a[k] is kept in a local beside k, so that no comparison waits on a
-// load of the candidate. A new candidate is rare in most arrays, and where it
-// is not (values in descending order) it comes at every step: either way the
-// branch is one a processor predicts, which the compilers are told, so that
-// they keep it rather than turn it into conditional moves that each wait on
-// the comparison before.
+// One pass's search: the candidate among a[from] .. a[n-1], each a[j] held
+// against it in turn, strictly, so that the first of equal smallest values
+// stays. The candidate's value is kept in a local beside its place, so that
+// no comparison waits on a load of the candidate. A new candidate is rare in
+// most arrays, and where it is not (values in descending order) it comes at
+// every step: either way the branch is one a processor predicts, which the
+// compilers are told, so that they keep it rather than turn it into
+// conditional moves that each wait on the comparison before.
 // The search is a function of its own, never inlined: WebAssembly engines
 // start a function in their baseline compiler and optimise it for its next
 // call, so that the search runs optimised from its first passes on, where
 // inside a single call of the sort all n(n-1)/2 comparisons would not.
+// The search walks a pointer rather than an index, and the web build takes
+// four elements a round: WebAssembly computes an element's address from an
+// index with arithmetic of its own, while a pointer's next elements are
+// constant offsets that the engine folds into the loads, and the engine's
+// check at every round of a loop comes once for four elements; the search
+// then costs the engine some three instructions an element where an index a
+// round cost it six. The native compiler makes the same loop of either form.
 [[gnu::noinline]] Integer SmallestFrom(const mas& a, Integer from, Integer n) {
-  Integer k = from;
-  Integer candidate = a[from];
-  for (Integer j = from + 1; j < n; ++j) {
-    if (__builtin_expect_with_probability(a[j] < candidate, 0, 0.999)) {
-      k = j;
-      candidate = a[j];
+  const Integer* const first = a.data();
+  const Integer* smallest = first + from;
+  Integer candidate = *smallest;
+#if defined(__EMSCRIPTEN__)
+#pragma clang loop unroll_count(4)
+#endif
+  for (const Integer *p = smallest + 1, *end = first + n; p != end; ++p) {
+    if (__builtin_expect_with_probability(*p < candidate, 0, 0.999)) {
+      smallest = p;
+      candidate = *p;
     }
   }
-  return k;
+  return static_cast<Integer>(smallest - first);
 }
 
 }  // namespace
