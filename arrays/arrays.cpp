@@ -62,27 +62,28 @@ namespace {
 // start a function in their baseline compiler and optimise it for its next
 // call, so that the search runs optimised from its first passes on, where
 // inside a single call of the sort all n(n-1)/2 comparisons would not.
-// The search walks a pointer rather than an index, and the web build takes
-// four elements a round: WebAssembly computes an element's address from an
-// index with arithmetic of its own, while a pointer's next elements are
-// constant offsets that the engine folds into the loads, and the engine's
-// check at every round of a loop comes once for four elements; the search
-// then costs the engine some three instructions an element where an index a
-// round cost it six. The native compiler makes the same loop of either form.
+// The search counts from the pass's first element, a[from], and the web build
+// takes four elements a round, so that the engine's check at every round of
+// a loop comes once for four elements: measured in both engines on the same
+// module, this form's optimised code sorts some 5-10% faster than an index
+// counted from a[0]. (A pointer walking the elements, which folds their
+// offsets into the loads, served Node's V8 best, a fifth faster, and slowed
+// Chromium's by half.) The native compiler makes the same loop of either form.
 [[gnu::noinline]] Integer SmallestFrom(const mas& a, Integer from, Integer n) {
-  const Integer* const first = a.data();
-  const Integer* smallest = first + from;
-  Integer candidate = *smallest;
+  const Integer* const rest = a.data() + from;
+  const Integer count = n - from;
+  Integer k = 0;
+  Integer candidate = rest[0];
 #if defined(__EMSCRIPTEN__)
 #pragma clang loop unroll_count(4)
 #endif
-  for (const Integer *p = smallest + 1, *end = first + n; p != end; ++p) {
-    if (__builtin_expect_with_probability(*p < candidate, 0, 0.999)) {
-      smallest = p;
-      candidate = *p;
+  for (Integer j = 1; j < count; ++j) {
+    if (__builtin_expect_with_probability(rest[j] < candidate, 0, 0.999)) {
+      k = j;
+      candidate = rest[j];
     }
   }
-  return static_cast<Integer>(smallest - first);
+  return from + k;
 }
 
 }  // namespace
