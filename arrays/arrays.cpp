@@ -50,28 +50,40 @@ void FindMax(Integer n, const mas& a, Integer& maximum, Integer& position) {
 
 namespace {
 
-// One pass's search: the candidate k among a[from] .. a[n-1], each a[j] held
-// against a[k] in turn, strictly, so that the first of equal smallest values
-// stays. a[k] is kept in a local beside k, so that no comparison waits on a
-// load of the candidate. A new candidate is rare in most arrays, and where it
-// is not (values in descending order) it comes at every step: either way the
-// branch is one a processor predicts, which the compilers are told, so that
-// they keep it rather than turn it into conditional moves that each wait on
-// the comparison before.
+// One pass's search: the candidate among a[from] .. a[n-1], each a[j] held
+// against it in turn, strictly, so that the first of equal smallest values
+// stays. The candidate's value is kept in a local beside its place, so that
+// no comparison waits on a load of the candidate. A new candidate is rare in
+// most arrays, and where it is not (values in descending order) it comes at
+// every step: either way the branch is one a processor predicts, which the
+// compilers are told, so that they keep it rather than turn it into
+// conditional moves that each wait on the comparison before.
 // The search is a function of its own, never inlined: WebAssembly engines
 // start a function in their baseline compiler and optimise it for its next
 // call, so that the search runs optimised from its first passes on, where
 // inside a single call of the sort all n(n-1)/2 comparisons would not.
+// The search counts from the pass's first element, a[from], and the web build
+// takes four elements a round, so that the engine's check at every round of
+// a loop comes once for four elements: measured in both engines on the same
+// module, this form's optimised code sorts some 5-10% faster than an index
+// counted from a[0]. (A pointer walking the elements, which folds their
+// offsets into the loads, served Node's V8 best, a fifth faster, and slowed
+// Chromium's by half.) The native compiler makes the same loop of either form.
 [[gnu::noinline]] Integer SmallestFrom(const mas& a, Integer from, Integer n) {
-  Integer k = from;
-  Integer candidate = a[from];
-  for (Integer j = from + 1; j < n; ++j) {
-    if (__builtin_expect_with_probability(a[j] < candidate, 0, 0.999)) {
+  const Integer* const rest = a.data() + from;
+  const Integer count = n - from;
+  Integer k = 0;
+  Integer candidate = rest[0];
+#if defined(__EMSCRIPTEN__)
+#pragma clang loop unroll_count(4)
+#endif
+  for (Integer j = 1; j < count; ++j) {
+    if (__builtin_expect_with_probability(rest[j] < candidate, 0, 0.999)) {
       k = j;
-      candidate = a[j];
+      candidate = rest[j];
     }
   }
-  return k;
+  return from + k;
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 // a file; the time is the Worker's, from the factory's call (the module
 // fetched, compiled and instantiated) to the program's end. Every round is a
 // fresh browser context, so no round starts from another's compiled code.
-// All runs must write the same bytes as the native program. A benchmark: it
-// prints, it does not judge.
+// All runs must write the same bytes as the native program. --earlier adds,
+// in the same rounds, the programs of another site (an earlier build), to
+// show a change side by side. A benchmark: it prints, it does not judge.
 //
-//   node bench/web_compute.mjs --native-maxfind M --native-selsort S
+//   node bench/web_compute.mjs --native-maxfind M --native-selsort S [--earlier SITE]
 //   (LABS_WEB_SITE: build/web/site)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -26,7 +27,11 @@ const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const kSite = resolve(process.env.LABS_WEB_SITE ?? `${kRoot}/build/web/site`);
 const kRounds = 5;
 const { values: options } = parseArgs({
-  options: { 'native-maxfind': { type: 'string' }, 'native-selsort': { type: 'string' } },
+  options: {
+    'native-maxfind': { type: 'string' },
+    'native-selsort': { type: 'string' },
+    earlier: { type: 'string' },
+  },
 });
 
 // The harness lives beside the site's own files, under a path the site does
@@ -115,6 +120,8 @@ const checksum = (bytes) => bytes.reduce((sum, byte) => (sum * 31 + byte) >>> 0,
 
 const folder = mkdtempSync(join(tmpdir(), 'labs-compute-'));
 const site = await serveSite(kSite);
+const earlier = options.earlier ? await serveSite(resolve(options.earlier)) : null;
+const builds = [['Chromium', site], ...(earlier ? [['Chromium, earlier', earlier]] : [])];
 const browser = await launchChromium();
 const goals = [];
 try {
@@ -127,37 +134,42 @@ try {
     const path = join(folder, `${name}.txt`);
     writeFileSync(path, bytes);
     const natives = [];
-    const webs = [];
+    const webs = builds.map(() => []);
     for (let round = 0; round < kRounds; round += 1) {
       natives.push(nativeRun(native, path));
-      webs.push(await browserRun(browser, site.url, name, bytes));
+      for (const [i, [, served]] of builds.entries()) {
+        webs[i].push(await browserRun(browser, served.url, name, bytes));
+      }
     }
     const expected = natives[0].output;
     for (const run of natives) {
       if (!run.output.equals(expected)) throw new Error(`the native ${name} wrote different bytes`);
     }
-    for (const run of webs) {
+    for (const run of webs.flat()) {
       if (run.status !== 0 || run.size !== expected.length || run.sum !== checksum(expected)) {
         throw new Error(`the web ${name} in Chromium wrote other bytes than the native one`);
       }
     }
     const nativeWall = median(natives.map((run) => run.wall));
-    const load = median(webs.map((run) => run.load));
-    const run = median(webs.map((run) => run.run));
-    const total = median(webs.map((run) => run.load + run.run));
     console.log(`\n${name} on ${count} values, ${expected.length} output bytes (median of ${kRounds})`);
-    console.log(`  native ${name.padEnd(17)} ${nativeWall.toFixed(1).padStart(9)} ms`);
-    console.log(`  web ${name}, Chromium     ${total.toFixed(1).padStart(9)} ms` +
-                `   (loading ${load.toFixed(1)} ms, running ${run.toFixed(1)} ms)`);
-    goals.push([`web ${name} (Chromium) / native, wall time`, total / nativeWall, 1.5]);
+    console.log(`  ${`native ${name}`.padEnd(32)} ${nativeWall.toFixed(1).padStart(9)} ms`);
+    for (const [i, [label]] of builds.entries()) {
+      const load = median(webs[i].map((run) => run.load));
+      const run = median(webs[i].map((run) => run.run));
+      const total = median(webs[i].map((run) => run.load + run.run));
+      console.log(`  ${`web ${name}, ${label}`.padEnd(32)} ${total.toFixed(1).padStart(9)} ms` +
+                  `   (loading ${load.toFixed(1)} ms, running ${run.toFixed(1)} ms)`);
+      goals.push([`web ${name} (${label}) / native, wall time`, total / nativeWall, 1.5]);
+    }
   }
-  console.log(`\n${'figure'.padEnd(46)} ${'measured'.padStart(9)}   goal`);
+  console.log(`\n${'figure'.padEnd(54)} ${'measured'.padStart(9)}   goal`);
   for (const [what, measured, goal] of goals) {
-    console.log(`  ${what.padEnd(44)} ${measured.toFixed(2).padStart(9)}   <= ${goal}` +
+    console.log(`  ${what.padEnd(52)} ${measured.toFixed(2).padStart(9)}   <= ${goal}` +
                 `${measured <= goal ? '' : '   (above the goal)'}`);
   }
 } finally {
   await browser.close();
   await site.close();
+  await earlier?.close();
   rmSync(folder, { recursive: true, force: true });
 }

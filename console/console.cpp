@@ -4,6 +4,7 @@
 #include "console.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "console_text.h"
@@ -158,27 +159,47 @@ std::string_view CollectToken(Channels& c, char (&token)[kTokenSize]) {
   return std::string_view(token, length);
 }
 
-Integer ScanInteger(Channels& c) {
-  while (IsBlank(Peek(c))) Take(c);
+// Skips the blanks and takes the token after them where both lie in the
+// buffer as it stands: the token ends inside it (at a blank, the end mark or
+// its 32nd byte). Where the buffer runs out first, or the end mark comes
+// before any token, it takes nothing and leaves the position as it stands,
+// for the caller to go the long way. It never calls the host: in the web
+// build a function that may reach the host's read is instrumented so that
+// it can be suspended and resumed there (Asyncify), which costs every call
+// of it; the step that serves nearly every integer is kept free of that.
+CONSOLE_NOINLINE Integer ScanBuffered(Channels& c) {
   InputChannel& in = c.in;
-  const char* start = reinterpret_cast<const char*>(in.buffer + in.position);
-  const std::size_t room = std::min(in.end - in.position, kTokenSize);
+  std::size_t at = in.position;
+  while (at < in.end && in.buffer[at] != kEndOfInput && in.buffer[at] <= 0x20) ++at;
+  const char* start = reinterpret_cast<const char*>(in.buffer + at);
+  const std::size_t room = std::min(in.end - at, kTokenSize);
   std::size_t length = 0;
   while (length < room && static_cast<unsigned char>(start[length]) > 0x20) ++length;
-  char copy[kTokenSize];
-  std::string_view token;
-  if (length < room || length == kTokenSize) {
-    // The token ends inside the buffer (at a blank, the end mark or its
-    // 32nd byte): it is parsed where it lies.
-    in.position += length;
-    token = std::string_view(start, length);
-  } else {
-    token = CollectToken(c, copy);
-  }
-  if (token.empty()) return 0;  // end of input before any token
+  if (length == 0 || (length == room && length < kTokenSize)) return 0;
+  in.position = at + length;
   Integer value = 0;
+  if (!ParseInteger(std::string_view(start, length), value)) c.pending = kInvalidNumber;
+  return value;
+}
+
+// The long way: the blanks up to the token across refills, the token
+// gathered across them where it runs on past the end of the buffer.
+CONSOLE_NOINLINE Integer ScanRefilling(Channels& c) {
+  while (IsBlank(Peek(c))) Take(c);
+  const std::size_t at = c.in.position;
+  Integer value = ScanBuffered(c);
+  if (c.in.position != at) return value;
+  char copy[kTokenSize];
+  std::string_view token = CollectToken(c, copy);
+  if (token.empty()) return 0;  // end of input before any token
   if (!ParseInteger(token, value)) c.pending = kInvalidNumber;
   return value;
+}
+
+Integer ScanInteger(Channels& c) {
+  const std::size_t at = c.in.position;
+  Integer value = ScanBuffered(c);
+  return c.in.position != at ? value : ScanRefilling(c);
 }
 
 void SkipLine(Channels& c) {
@@ -271,6 +292,46 @@ void NormalEnd(Channels& c) {
 
 Channels& Active() { return *active; }
 
+// The longest integer in decimal: a minus sign and ten digits.
+constexpr std::size_t kDecimalSize = 11;
+
+// Writes value in decimal so that it ends at end; returns where it starts.
+unsigned char* Decimal(Integer value, unsigned char* end) {
+  unsigned char* start = end;
+  // The magnitude in unsigned arithmetic, so that -2147483648 is written in full.
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                      : static_cast<std::uint32_t>(value);
+  do {
+    *--start = static_cast<unsigned char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--start = '-';
+  return start;
+}
+
+// The steps of a value list, each a value and its blank, put into the buffer
+// as long as they leave room in it (a full buffer is written out at once) and
+// no step's end has a write-out or a failure to report; returns how many it
+// put. Like ScanBuffered it never calls the host, so that in the web build
+// the steps that make up nearly all of a long list are not instrumented for
+// a suspension that cannot come.
+CONSOLE_NOINLINE Integer BufferValues(Channels& c, const Integer* values, Integer count) {
+  OutputChannel& out = c.out;
+  if (!out.open || out.flushAtStepEnd || c.pending.code != 0) return 0;
+  Integer done = 0;
+  for (; done < count; ++done) {
+    unsigned char text[kDecimalSize + 1];
+    unsigned char* end = text + sizeof text;
+    end[-1] = ' ';
+    unsigned char* start = Decimal(values[done], end - 1);
+    const auto size = static_cast<std::size_t>(end - start);
+    if (out.count + size >= kBufferSize) break;
+    std::memcpy(out.buffer + out.count, start, size);
+    out.count += size;
+  }
+  return done;
+}
+
 }  // namespace
 
 // --- the vocabulary ------------------------------------------------------
@@ -281,17 +342,10 @@ void Append(std::string_view text) {
 }
 
 void Append(Integer value) {
-  unsigned char text[11];
-  unsigned char* start = text + sizeof text;
-  // The magnitude in unsigned arithmetic, so that -2147483648 is written in full.
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                      : static_cast<std::uint32_t>(value);
-  do {
-    *--start = static_cast<unsigned char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--start = '-';
-  PutBytes(Active(), start, static_cast<std::size_t>(text + sizeof text - start));
+  unsigned char text[kDecimalSize];
+  unsigned char* end = text + sizeof text;
+  unsigned char* start = Decimal(value, end);
+  PutBytes(Active(), start, static_cast<std::size_t>(end - start));
 }
 
 void EndStep(bool lineEnd) {
@@ -309,7 +363,10 @@ void Prompt(std::string_view text) { Write(text); }
 void LineEnd() { EndStep(true); }
 
 void ValueList(const Integer* values, Integer count) {
-  for (Integer i = 0; i < count; ++i) Write(values[i], " ");
+  for (Integer i = 0; i < count;) {
+    i += BufferValues(Active(), values + i, count - i);
+    if (i < count) Write(values[i++], " ");
+  }
 }
 
 Integer ReadInteger() {

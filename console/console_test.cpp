@@ -287,6 +287,68 @@ TEST(WriteSteps, OutputLeavesInPiecesOfTheBufferSize) {
   EXPECT_EQ(host.output, text + "\r\n");
 }
 
+// A long value list, its values of every length, so that its steps end at
+// every place of the 128-byte buffer: over a pipe whole buffers go out while
+// the program waits for input, on a terminal every step; a refused write
+// ends the list at the end of the step that filled the buffer.
+TEST(WriteSteps, ValueListAcrossBufferEnds) {
+  std::mt19937 random(34);
+  std::vector<Integer> values{INT32_MIN, 0, INT32_MAX};
+  for (int i = 0; i < 500; ++i) {
+    values.push_back(static_cast<Integer>(static_cast<std::uint32_t>(random()) >> (random() % 32)));
+  }
+  std::string expected;
+  for (Integer value : values) expected += std::to_string(value) + " ";
+  // The values 0, 1, 2 ... in lists of every length up to a few buffers: the
+  // list of 46 ends exactly at the buffer's end (ten steps of two bytes and 36
+  // of three), which goes out at once, before the read.
+  std::vector<Integer> counting(130);
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<Integer>(i);
+  std::string part;
+  for (std::size_t count = 0; count <= counting.size(); ++count) {
+    MemoryHost host;
+    host.input = "\r\n";
+    int status = RunDialogue(host, [&] {
+      ValueList(counting, static_cast<Integer>(count));
+      ReadLine();
+    });
+    ASSERT_EQ(status, 0) << count;
+    ASSERT_EQ(host.outputAtRead, std::vector<std::size_t>{part.size() / 128 * 128}) << count;
+    ASSERT_EQ(host.output, part) << count;
+    if (count < counting.size()) part += std::to_string(counting[count]) + " ";
+  }
+  auto dialogue = [&] {
+    ValueList(values, static_cast<Integer>(values.size()));
+    ReadLine();
+  };
+  struct Row {
+    StreamKind kind;
+    std::size_t writeLimit;
+    int status;
+    std::size_t shownAtRead;
+    std::size_t written;
+  };
+  const std::size_t whole = expected.size() / 128 * 128;
+  for (const Row& row : {Row{StreamKind::Pipe, std::string::npos, 0, whole, expected.size()},
+                         Row{StreamKind::Terminal, std::string::npos, 0, expected.size(),
+                             expected.size()},
+                         Row{StreamKind::Pipe, 1000, 1, 0, 896}}) {
+    SCOPED_TRACE(static_cast<int>(row.kind));
+    MemoryHost host;
+    host.outputKind = row.kind;
+    host.input = "\r\n";
+    host.writeLimit = row.writeLimit;
+    Outcome o = Play(host, dialogue);
+    EXPECT_EQ(o.status, row.status);
+    EXPECT_EQ(o.out, expected.substr(0, row.written));
+    if (row.status == 0) {
+      EXPECT_EQ(host.outputAtRead, std::vector<std::size_t>{row.shownAtRead});
+    } else {
+      ExpectReport(o.err, "EInOutError", "Disk full");
+    }
+  }
+}
+
 TEST(Failures, RefusedWriteIsReportedAtTheEndOfItsStep) {
   MemoryHost host;
   host.outputKind = StreamKind::Terminal;

@@ -165,9 +165,11 @@ class WebHost final : public Host {
   }
 
   // Moves the file's offset from where the program found it to offset by
-  // plain reads, discarding what they give.
+  // plain reads, discarding what they give: at the end of a long input that
+  // is all of it again, in reads of a read-ahead block each (the host's read
+  // is a call out of the module, and under Node a system call, per read).
   bool MoveInputTo(std::int64_t offset, IoCode& error) {
-    unsigned char scratch[4096];
+    static unsigned char scratch[ReadAhead::kBlockSize];
     while (start_ < offset) {
       std::int64_t left = offset - start_;
       std::ptrdiff_t got = ReadInput(
