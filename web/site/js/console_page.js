@@ -633,6 +633,12 @@ function labelStop() {
   stopButton.textContent = withoutKeys.matches ? 'Остановить' : 'Остановить (Ctrl+C)';
 }
 
+// Resolves in a task of its own, after what the page has waiting.
+function nextTask() {
+  if (typeof globalThis.scheduler?.yield === 'function') return globalThis.scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 async function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const name = new URLSearchParams(location.search).get('program');
@@ -660,10 +666,15 @@ async function main() {
   labelStop();
   withoutKeys.addEventListener('change', labelStop);
 
+  // The terminal's opening is long on a slow processor: its steps are
+  // tasks of their own, between which the page may draw and answer.
   const place = element('terminal');
+  await nextTask();
   createTerminal(terminalFit(place));
+  await nextTask();
   place.hidden = false;
   terminal.open(place);
+  await nextTask();
   terminal.textarea.setAttribute('aria-label', `Ввод для программы ${name}`);
   terminal.write(kReverseWraparound);
   // Fitted again whenever the page's width changes (its first call comes
