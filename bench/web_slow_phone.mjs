@@ -11,8 +11,12 @@
 // from 127.0.0.1, by a server outside the group. Last, what the browser
 // needs of its own: the load of the site's plain-text licence, and of the
 // index, which runs no script before it is shown, from the navigation's
-// start to the load event. A benchmark: it prints, it does not judge,
-// beside the goal of 1 s.
+// start to the load event. Beside each held figure, the processor time
+// the browser's processes spent together, from just before the navigation
+// to the page's answer (their user and system time, from /proc): on a
+// quarter of a processor, a page whose work keeps the processor busy takes
+// four times that. A benchmark: it prints, it does not judge, beside the
+// goal of 1 s.
 //
 // The group is made under cgroup v2 (cpu.max) where the cpu controller is
 // there, else under cgroup v1's cpu hierarchy (cpu.cfs_quota_us and
@@ -89,18 +93,38 @@ async function removeGroup(group) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The processor time (ms) the processes in the group have spent so far:
+// user and system time of each, from /proc, in clock ticks of 10 ms.
+function groupTime(group) {
+  let ticks = 0;
+  for (const pid of readFileSync(group.procs, 'utf8').split('\n').filter(Boolean)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return ticks * 10;
+}
+
 // mark: a performance mark of the page's, or null for the load event.
-async function coldStart(browser, url, mark) {
+// Returns the mark's time, and with held (the group), the processor time
+// its processes spent from just before the navigation to the page's answer.
+async function coldStart(browser, url, mark, held = null) {
   const context = await browser.newContext();
   const page = await context.newPage();
+  const before = held === null ? 0 : groupTime(held);
   await page.goto(url, { timeout: 60000 });
   const at = mark === null
     ? await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd)
     : await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
       { timeout: 60000 }).then(() =>
       page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark));
+  const spent = held === null ? 0 : groupTime(held) - before;
   await context.close();
-  return at;
+  return { at, spent };
 }
 
 const group = makeGroup();
@@ -139,7 +163,7 @@ try {
   free = await launchChromium();
   console.log(`first prompt in headless Chromium ${slow.version()} held to a quarter of one ` +
               `processor (${group.kind}), median of ${kRuns} cold starts, after the navigation start`);
-  console.log('program       held to 1/4      not held     goal');
+  console.log('program       held to 1/4   (processor time)   not held     goal');
   for (const browser of [slow, free]) {
     await coldStart(browser, new URL(kPages[0].path, site.url).href, kPages[0].mark);
   }
@@ -152,15 +176,19 @@ try {
     }
     const url = new URL(path, site.url).href;
     const held = [];
+    const spent = [];
     const notHeld = [];
     for (let i = 0; i < kRuns; i += 1) {
-      held.push(await coldStart(slow, url, mark));
-      notHeld.push(await coldStart(free, url, mark));
+      const start = await coldStart(slow, url, mark, group);
+      held.push(start.at);
+      spent.push(start.spent);
+      notHeld.push((await coldStart(free, url, mark)).at);
     }
     const figure = median(held);
     const goal = mark === null ? ''
       : `   <= ${kGoal} ms${figure <= kGoal ? '' : '   (above the goal)'}`;
     console.log(`${name.padEnd(11)} ${figure.toFixed(0).padStart(9)} ms  ` +
+                `(${median(spent).toFixed(0).padStart(5)} ms)  ` +
                 `${median(notHeld).toFixed(0).padStart(9)} ms${goal}`);
   }
 } finally {

@@ -363,6 +363,9 @@ describe('a program that cannot be loaded', () => {
       reason: 'файл programs/maxfind.js не получен (нет связи с сервером или файла нет на нём)' },
     { file: 'xterm/xterm.mjs', answer: (route) => route.abort('internetdisconnected'),
       reason: 'файл xterm/xterm.mjs не получен (нет связи с сервером или файла нет на нём)' },
+    // The widget's style sheet, which the first paint does not wait for.
+    { file: 'xterm/xterm.css', answer: (route) => route.abort('internetdisconnected'),
+      reason: 'файл xterm/xterm.css не получен (нет связи с сервером или файла нет на нём)' },
   ];
   for (const { file, answer, reason } of kFailures) {
     test(`${file} refused (${reason.replace(/.*\(/, '').replace(')', '')}): said within seconds, with what to do`, async () => {

@@ -16,10 +16,26 @@ let attachTextInput;
 let kPrograms;
 let cp866;
 
+// The terminal widget's style sheet: the page's head asks for it early
+// (preload), and the page's first paint does not wait for it, as nothing
+// on the page uses it before the terminal opens. A file that does not come
+// is told as a module's is, by its address.
+function loadStyleSheet(path) {
+  const link = document.createElement('link');
+  link.rel = 'stylesheet';
+  link.href = new URL(path, import.meta.url).href;
+  return new Promise((resolve, reject) => {
+    link.addEventListener('load', resolve);
+    link.addEventListener('error', () => reject(new Error(`style sheet ${link.href} not loaded`)));
+    document.head.append(link);
+  });
+}
+
 async function loadModules() {
   const [xterm, codepage, lineDiscipline, clipboard, textInput, programs] = await Promise.all([
     import('../xterm/xterm.mjs'), import('./codepage.js'), import('./line_discipline.js'),
-    import('./clipboard.js'), import('./text_input.js'), import('./programs.js')]);
+    import('./clipboard.js'), import('./text_input.js'), import('./programs.js'),
+    loadStyleSheet('../xterm/xterm.css')]);
   ({ Terminal } = xterm);
   ({ ConsoleInput } = lineDiscipline);
   ({ copyText, RunText } = clipboard);
@@ -617,6 +633,12 @@ function labelStop() {
   stopButton.textContent = withoutKeys.matches ? 'Остановить' : 'Остановить (Ctrl+C)';
 }
 
+// Resolves in a task of its own, after what the page has waiting.
+function nextTask() {
+  if (typeof globalThis.scheduler?.yield === 'function') return globalThis.scheduler.yield();
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 async function main() {
   if (document.documentElement.classList.contains('unsupported')) return;
   const name = new URLSearchParams(location.search).get('program');
@@ -644,10 +666,15 @@ async function main() {
   labelStop();
   withoutKeys.addEventListener('change', labelStop);
 
+  // The terminal's opening is long on a slow processor: its steps are
+  // tasks of their own, between which the page may draw and answer.
   const place = element('terminal');
+  await nextTask();
   createTerminal(terminalFit(place));
+  await nextTask();
   place.hidden = false;
   terminal.open(place);
+  await nextTask();
   terminal.textarea.setAttribute('aria-label', `Ввод для программы ${name}`);
   terminal.write(kReverseWraparound);
   // Fitted again whenever the page's width changes (its first call comes
