@@ -170,7 +170,7 @@ std::string_view CollectToken(Channels& c, char (&token)[kTokenSize]) {
 CONSOLE_NOINLINE Integer ScanBuffered(Channels& c) {
   InputChannel& in = c.in;
   std::size_t at = in.position;
-  while (at < in.end && in.buffer[at] != kEndOfInput && in.buffer[at] <= 0x20) ++at;
+  while (at < in.end && in.buffer[at] != kEndOfInput && IsBlank(in.buffer[at])) ++at;
   const char* start = reinterpret_cast<const char*>(in.buffer + at);
   const std::size_t room = std::min(in.end - at, kTokenSize);
   std::size_t length = 0;

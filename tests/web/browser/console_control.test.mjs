@@ -390,7 +390,7 @@ describe('the controls where they mean something', () => {
     for (const [options, label] of [[phone, 'Остановить'], [{}, 'Остановить (Ctrl+C)']]) {
       const page = await openPage(shared, 'console.html?program=maxfind', { context: options });
       await waitForState(page, 'reading');
-      assert.equal(await page.textContent('#stop'), label);
+      assert.equal(await page.innerText('#stop'), label);
       await page.closeAll();
     }
   });

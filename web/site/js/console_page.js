@@ -75,7 +75,6 @@ const kSlowLoad = 8000;
 
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 // A phone or a tablet without keys: no Ctrl+C to name.
-const withoutKeys = matchMedia('(hover: none) and (pointer: coarse)');
 
 let terminal = null;
 
@@ -627,12 +626,6 @@ function fileOf(failure) {
   }
 }
 
-// The Stop button names Ctrl+C where there are keys to press it (the page
-// names it so before this script, in its style sheet, with the same query).
-function labelStop() {
-  stopButton.textContent = withoutKeys.matches ? 'Остановить' : 'Остановить (Ctrl+C)';
-}
-
 // Resolves in a task of its own, after what the page has waiting.
 function nextTask() {
   if (typeof globalThis.scheduler?.yield === 'function') return globalThis.scheduler.yield();
@@ -663,8 +656,6 @@ async function main() {
   document.title = `${name} — консольная программа`;
   element('program-name').textContent = name;
   helpWanted = name;
-  labelStop();
-  withoutKeys.addEventListener('change', labelStop);
 
   // The terminal's opening is long on a slow processor: its steps are
   // tasks of their own, between which the page may draw and answer.
