@@ -24,6 +24,8 @@
 //                                and as plain text for the page's log (null:
 //                                the same as screen); size: its credit
 //   {type: 'read', max}          the program waits for a line; it has none
+//   {type: 'ended', status}      main has returned: its exit status
+//   {type: 'failed', message}    the program could not be loaded
 //
 // The page has at most kWindow characters of output on hand that its
 // terminal has not yet taken: beyond that, the program's write waits until
@@ -35,8 +37,6 @@
 // reads them without a message each: a paste of 10^4 values costs no more
 // than their computation. Each line's echo joins the output when the
 // program reads the line, after its prompt, as a console shows it.
-//   {type: 'ended', status}      main has returned: its exit status
-//   {type: 'failed', message}    the program could not be loaded
 
 const cp866 = new TextDecoder('ibm866');
 // The characters of the code page's bytes: a value of a value list is a
