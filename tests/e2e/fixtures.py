@@ -126,7 +126,7 @@ def decode_layout(text, encoding=ENCODING):
         if code.startswith("x"):
             out.append(int(code[1:], 16))
         else:
-            out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code].encode()
+            out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code]
         pos = match.end()
     out += text[pos:].encode(encoding, "replace")
     return bytes(out)

@@ -12,7 +12,8 @@ run again and every repeat reported: a launcher that stalls once passes, one
 that stalls every time fails, and wrong bytes are never repeated. A wrong
 byte fails its run as it arrives, with the difference shown, in every mode:
 a terminal's dialogue does not wait out the time limit for a prompt that can
-no longer come.
+no longer come. The notation's signs each stand for the bytes fixtures.py
+says they do.
 """
 
 import os
@@ -148,6 +149,20 @@ class RunnerTimeout(unittest.TestCase):
                 self.assertIn("--repeats takes a whole number from 0 up", p.stderr)
                 self.assertEqual(p.stdout, "")
 
+
+class Notation(unittest.TestCase):
+    def test_each_sign_stands_for_its_bytes(self):
+        cases = [
+            ("line end", "да↵", "да\r\n".encode("cp866")),
+            ("blank at a line's end", "n=␣\n", b"n= "),
+            ("layout line breaks dropped", "1\n2\n", b"12"),
+            ("any byte", r"\x00\xFF\x1a", b"\x00\xff\x1a"),
+            ("LF, CR, tab, backslash", r"a\nb\rc\td\\e", b"a\nb\rc\td\\e"),
+            ("a letter code page 866 lacks", "€", b"?"),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(fixtures.decode_layout(text), expected)
 
 
 class FailFast(unittest.TestCase):
