@@ -178,8 +178,9 @@ else()
   # The README and the pages it links to in docs/, with their pictures, so
   # that its links lead somewhere in the installed copy too.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES docs/building.md docs/console.md docs/packaging.md docs/serving.md
-                docs/testing.md docs/web.md docs/window.md docs/windows.md
+  install(FILES docs/building.md docs/console-module.md docs/console.md docs/packaging.md
+                docs/serving.md docs/speech.md docs/testing.md docs/web.md docs/window.md
+                docs/windows.md
                 docs/textops.png docs/textops-fronts.png docs/web-index.png docs/web-textops.png
                 docs/web-phone-console.png docs/web-phone-index.png docs/web-phone-textops.png
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
