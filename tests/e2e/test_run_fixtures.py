@@ -13,7 +13,7 @@ that stalls every time fails, and wrong bytes are never repeated. A wrong
 byte fails its run as it arrives, with the difference shown, in every mode:
 a terminal's dialogue does not wait out the time limit for a prompt that can
 no longer come. The notation's signs each stand for the bytes fixtures.py
-says they do.
+says they do, and a setting, mode or section it does not know is an error.
 """
 
 import os
@@ -163,6 +163,23 @@ class Notation(unittest.TestCase):
         for name, text, expected in cases:
             with self.subTest(name):
                 self.assertEqual(fixtures.decode_layout(text), expected)
+
+    def test_a_misspelt_setting_mode_or_section_is_an_error(self):
+        # Each would otherwise be left out unseen: a run in a mode of no
+        # meaning, a memory limit never set, a section never compared.
+        cases = [
+            ("setting", "limits: 1000\n--- stdin\n", "no such setting: limits"),
+            ("mode", "modes: pipe fiel\n--- stdin\n", "no such mode: fiel"),
+            ("section", "--- stdin\n--- stdou\n", "no such section: stdou"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text, message in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, f"{name}.txt")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    with self.assertRaisesRegex(ValueError, f"^{name}.txt: {message} "):
+                        fixtures.Fixture(path)
 
 
 class FailFast(unittest.TestCase):
