@@ -33,6 +33,16 @@ sys.path.insert(0, HERE)
 import fixtures  # noqa: E402
 
 
+def runner_environment(launcher=None):
+    """The caller's environment without the runner's own variables (a test
+    preset's options, its launcher), so that each test sets what it checks."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("LABS_FIXTURE_OPTIONS", "LABS_LAUNCHER")}
+    if launcher:
+        env["LABS_LAUNCHER"] = launcher
+    return env
+
+
 class RunnerTimeout(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -45,7 +55,7 @@ class RunnerTimeout(unittest.TestCase):
         wait of delay seconds unless given), then the program."""
         before = before or f"sleep {delay}"
         launcher = f"sh -c '{before}; exec \"$0\" \"$@\"'"
-        env = dict(os.environ, LABS_LAUNCHER=launcher)
+        env = runner_environment(launcher)
         started = time.monotonic()
         p = subprocess.run([sys.executable, RUNNER, *options, PROGRAM, folder or self.folder],
                            capture_output=True, text=True, env=env, timeout=120)
@@ -135,7 +145,8 @@ class RunnerTimeout(unittest.TestCase):
         for value in ("0", "-3", "soon", "nan"):
             with self.subTest(value=value):
                 p = subprocess.run([sys.executable, RUNNER, "--timeout", value, PROGRAM,
-                                    self.folder], capture_output=True, text=True, timeout=60)
+                                    self.folder], capture_output=True, text=True, timeout=60,
+                                   env=runner_environment())
                 self.assertEqual(p.returncode, 2)
                 self.assertIn("--timeout takes a number of seconds above 0", p.stderr)
                 self.assertEqual(p.stdout, "")
@@ -144,7 +155,8 @@ class RunnerTimeout(unittest.TestCase):
         for value in ("-1", "1.5", "many"):
             with self.subTest(value=value):
                 p = subprocess.run([sys.executable, RUNNER, "--repeats", value, PROGRAM,
-                                    self.folder], capture_output=True, text=True, timeout=60)
+                                    self.folder], capture_output=True, text=True, timeout=60,
+                                   env=runner_environment())
                 self.assertEqual(p.returncode, 2)
                 self.assertIn("--repeats takes a whole number from 0 up", p.stderr)
                 self.assertEqual(p.stdout, "")
@@ -199,10 +211,7 @@ class FailFast(unittest.TestCase):
                 f.write(text.replace("=3↵", "=4↵"))
 
     def run_runner(self, launcher=None, folder=None):
-        env = dict(os.environ)
-        env.pop("LABS_LAUNCHER", None)
-        if launcher:
-            env["LABS_LAUNCHER"] = launcher
+        env = runner_environment(launcher)
         started = time.monotonic()
         p = subprocess.run([sys.executable, RUNNER, PROGRAM, folder or self.folder],
                            capture_output=True, text=True, env=env, timeout=120)
