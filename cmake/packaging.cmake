@@ -3,15 +3,17 @@
 # Every program is installed by the folder that builds it, with its manual
 # page: labs_install_program(<program>).
 # A Windows build puts the programs side by side at the top of the archive,
-# beside a short readme. Elsewhere they go to bin/, with a desktop entry and
-# an icon for the window and the README under share/doc/labs.
+# beside a short readme and the licence. Elsewhere they go to bin/, with a
+# desktop entry and an icon for the window, and the README and the pages of
+# docs/ it links to under share/doc/labs.
 #
 #   cmake --build <build dir> --target package
 # then makes, of whatever is installed:
 #   Debian:  labs_<version>_<arch>.deb, its library dependencies found by
 #            dpkg-shlibdeps
 #   Windows: labs-<version>-windows-x86.zip (windows-x64 for a 64-bit build),
-#            one folder holding the statically linked programs and readme.txt
+#            one folder holding the statically linked programs, readme.txt and
+#            license.txt
 #   Web:     labs-<version>-web.zip, the site folder (web.cmake)
 #
 # The time the packages record for their files: SOURCE_DATE_EPOCH when it is
