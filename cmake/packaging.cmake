@@ -3,15 +3,17 @@
 # Every program is installed by the folder that builds it, with its manual
 # page: labs_install_program(<program>).
 # A Windows build puts the programs side by side at the top of the archive,
-# beside a short readme. Elsewhere they go to bin/, with a desktop entry and
-# an icon for the window and the README under share/doc/labs.
+# beside a short readme and the licence. Elsewhere they go to bin/, with a
+# desktop entry and an icon for the window, and the README and the pages of
+# docs/ it links to under share/doc/labs.
 #
 #   cmake --build <build dir> --target package
 # then makes, of whatever is installed:
 #   Debian:  labs_<version>_<arch>.deb, its library dependencies found by
 #            dpkg-shlibdeps
 #   Windows: labs-<version>-windows-x86.zip (windows-x64 for a 64-bit build),
-#            one folder holding the statically linked programs and readme.txt
+#            one folder holding the statically linked programs, readme.txt and
+#            license.txt
 #   Web:     labs-<version>-web.zip, the site folder (web.cmake)
 #
 # The time the packages record for their files: SOURCE_DATE_EPOCH when it is
@@ -178,8 +180,9 @@ else()
   # The README and the pages it links to in docs/, with their pictures, so
   # that its links lead somewhere in the installed copy too.
   install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES docs/building.md docs/console.md docs/packaging.md docs/serving.md
-                docs/testing.md docs/web.md docs/window.md docs/windows.md
+  install(FILES docs/building.md docs/console-module.md docs/console.md docs/packaging.md
+                docs/serving.md docs/speech.md docs/testing.md docs/web.md docs/window.md
+                docs/windows.md
                 docs/textops.png docs/textops-fronts.png docs/web-index.png docs/web-textops.png
                 docs/web-phone-console.png docs/web-phone-index.png docs/web-phone-textops.png
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

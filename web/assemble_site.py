@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the web edition's site folder (called by cmake/web.cmake).
 
-    assemble_site.py SITE --source ROOT [--depfile FILE] LOADER.js...
+    assemble_site.py SITE --source ROOT [--stamp FILE] [--depfile FILE] LOADER.js...
     assemble_site.py SITE --finish
 
 SITE is made anew from the project's sources under ROOT: web/site/ with its
@@ -14,7 +14,8 @@ every file a browser takes compressed (docs/serving.md).
 
 --finish only finishes a site folder changed in place (the list and the
 copies made anew). --depfile writes every file the assembly read, for the
-build to know when to assemble again.
+build to know when to assemble again; --stamp names the file touched at the
+end, which the build waits for.
 """
 
 import argparse

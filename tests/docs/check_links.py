@@ -137,8 +137,11 @@ NOT_PAGES = re.compile(r"^(build.*|node_modules|__pycache__|\..*)$")
 
 def project_pages(root):
     """(the pages checked: the README and every Markdown page under docs/,
-    'path: why' for each Markdown page that stands elsewhere)."""
+    'path: why' for each Markdown page that stands elsewhere, and for a
+    README that is missing)."""
     pages, elsewhere = [root / "README.md"], []
+    if not pages[0].exists():
+        elsewhere.append("README.md: missing")
     for folder, subfolders, files in os.walk(root):
         subfolders[:] = sorted(name for name in subfolders if not NOT_PAGES.match(name))
         for name in sorted(files):

@@ -82,6 +82,14 @@ class Links(unittest.TestCase):
             self.assertEqual(check_links.broken_links(root / "docs/part/b.md", root),
                              ["docs/part/b.md:2: gone.md: no such file"])
 
+    def test_a_missing_readme_is_a_problem(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder)
+            (root / "docs").mkdir()
+            (root / "docs" / "a.md").write_text("# Page\n", encoding="utf-8")
+            _, problems = check_links.project_pages(root)
+        self.assertEqual(problems, ["README.md: missing"])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,7 +8,8 @@ section are comments; 'key: value' lines there are settings:
     locale: ru_RU.KOI8-R    the locale of a pty run (C.UTF-8 when not given)
 
 Sections follow, each opened by a line '--- NAME': stdin, stdout, stderr,
-status, and dialogue (for the pty mode).
+status, and dialogue (for the pty mode). Any other setting, mode or section
+is an error of the fixture (ValueError), not left out unseen.
 
 Inside stdin, stdout and stderr the line breaks of the fixture file are layout
 only. The bytes are written with these signs:
@@ -61,6 +62,9 @@ TIMEOUT = 20.0
 # How long a run may go on after its first wrong byte: enough for the program
 # to come to its end, and for the report to show what followed.
 GRACE = 2.0
+SETTINGS = ("modes", "limit", "locale")
+MODES = ("pipe", "file", "pty")
+SECTIONS = ("stdin", "stdout", "stderr", "status", "dialogue")
 _ESCAPE = re.compile(r"\\(x[0-9A-Fa-f]{2}|[nrt\\])")
 _CSI = re.compile(rb"\x1b\[([0-9;?]*)([@-~])")
 
@@ -126,7 +130,7 @@ def decode_layout(text, encoding=ENCODING):
         if code.startswith("x"):
             out.append(int(code[1:], 16))
         else:
-            out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code].encode()
+            out += {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\"}[code]
         pos = match.end()
     out += text[pos:].encode(encoding, "replace")
     return bytes(out)
@@ -150,6 +154,12 @@ class Fixture:
                     key, value = line.split(":", 1)
                     self.settings[key.strip()] = value.strip()
         self.modes = self.settings.get("modes", "pipe file").split()
+        for what, found, known in (("setting", self.settings, SETTINGS), ("mode", self.modes, MODES),
+                                   ("section", self.sections, SECTIONS)):
+            unknown = sorted(set(found) - set(known))
+            if unknown:
+                raise ValueError(f"{self.name}: no such {what}: {', '.join(unknown)} "
+                                 f"(known: {', '.join(known)})")
         self.locale = self.settings.get("locale", "C.UTF-8")
         self.stdin = decode_layout(self.sections.get("stdin", ""))
         self.stdout = decode_layout(self.sections.get("stdout", ""))

@@ -88,7 +88,12 @@ def main(argv):
         return 2
     passed = failed = skipped = repeated = 0
     for path in paths:
-        fixture = fixtures.Fixture(path)
+        try:
+            fixture = fixtures.Fixture(path)
+        except ValueError as error:
+            failed += 1
+            print(f"FAIL {error}")
+            continue
         if "limit" in fixture.settings and os.environ.get("LABS_SANITIZED"):
             # The sanitizers reserve far more address space than any limit
             # that makes array sizing fail would leave them.

@@ -12,7 +12,8 @@ run again and every repeat reported: a launcher that stalls once passes, one
 that stalls every time fails, and wrong bytes are never repeated. A wrong
 byte fails its run as it arrives, with the difference shown, in every mode:
 a terminal's dialogue does not wait out the time limit for a prompt that can
-no longer come.
+no longer come. The notation's signs each stand for the bytes fixtures.py
+says they do, and a setting, mode or section it does not know is an error.
 """
 
 import os
@@ -32,6 +33,16 @@ sys.path.insert(0, HERE)
 import fixtures  # noqa: E402
 
 
+def runner_environment(launcher=None):
+    """The caller's environment without the runner's own variables (a test
+    preset's options, its launcher), so that each test sets what it checks."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("LABS_FIXTURE_OPTIONS", "LABS_LAUNCHER")}
+    if launcher:
+        env["LABS_LAUNCHER"] = launcher
+    return env
+
+
 class RunnerTimeout(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -44,7 +55,7 @@ class RunnerTimeout(unittest.TestCase):
         wait of delay seconds unless given), then the program."""
         before = before or f"sleep {delay}"
         launcher = f"sh -c '{before}; exec \"$0\" \"$@\"'"
-        env = dict(os.environ, LABS_LAUNCHER=launcher)
+        env = runner_environment(launcher)
         started = time.monotonic()
         p = subprocess.run([sys.executable, RUNNER, *options, PROGRAM, folder or self.folder],
                            capture_output=True, text=True, env=env, timeout=120)
@@ -134,7 +145,8 @@ class RunnerTimeout(unittest.TestCase):
         for value in ("0", "-3", "soon", "nan"):
             with self.subTest(value=value):
                 p = subprocess.run([sys.executable, RUNNER, "--timeout", value, PROGRAM,
-                                    self.folder], capture_output=True, text=True, timeout=60)
+                                    self.folder], capture_output=True, text=True, timeout=60,
+                                   env=runner_environment())
                 self.assertEqual(p.returncode, 2)
                 self.assertIn("--timeout takes a number of seconds above 0", p.stderr)
                 self.assertEqual(p.stdout, "")
@@ -143,11 +155,43 @@ class RunnerTimeout(unittest.TestCase):
         for value in ("-1", "1.5", "many"):
             with self.subTest(value=value):
                 p = subprocess.run([sys.executable, RUNNER, "--repeats", value, PROGRAM,
-                                    self.folder], capture_output=True, text=True, timeout=60)
+                                    self.folder], capture_output=True, text=True, timeout=60,
+                                   env=runner_environment())
                 self.assertEqual(p.returncode, 2)
                 self.assertIn("--repeats takes a whole number from 0 up", p.stderr)
                 self.assertEqual(p.stdout, "")
 
+
+class Notation(unittest.TestCase):
+    def test_each_sign_stands_for_its_bytes(self):
+        cases = [
+            ("line end", "да↵", "да\r\n".encode("cp866")),
+            ("blank at a line's end", "n=␣\n", b"n= "),
+            ("layout line breaks dropped", "1\n2\n", b"12"),
+            ("any byte", r"\x00\xFF\x1a", b"\x00\xff\x1a"),
+            ("LF, CR, tab, backslash", r"a\nb\rc\td\\e", b"a\nb\rc\td\\e"),
+            ("a letter code page 866 lacks", "€", b"?"),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(fixtures.decode_layout(text), expected)
+
+    def test_a_misspelt_setting_mode_or_section_is_an_error(self):
+        # Each would otherwise be left out unseen: a run in a mode of no
+        # meaning, a memory limit never set, a section never compared.
+        cases = [
+            ("setting", "limits: 1000\n--- stdin\n", "no such setting: limits"),
+            ("mode", "modes: pipe fiel\n--- stdin\n", "no such mode: fiel"),
+            ("section", "--- stdin\n--- stdou\n", "no such section: stdou"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text, message in cases:
+                with self.subTest(name):
+                    path = os.path.join(folder, f"{name}.txt")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(text)
+                    with self.assertRaisesRegex(ValueError, f"^{name}.txt: {message} "):
+                        fixtures.Fixture(path)
 
 
 class FailFast(unittest.TestCase):
@@ -167,10 +211,7 @@ class FailFast(unittest.TestCase):
                 f.write(text.replace("=3↵", "=4↵"))
 
     def run_runner(self, launcher=None, folder=None):
-        env = dict(os.environ)
-        env.pop("LABS_LAUNCHER", None)
-        if launcher:
-            env["LABS_LAUNCHER"] = launcher
+        env = runner_environment(launcher)
         started = time.monotonic()
         p = subprocess.run([sys.executable, RUNNER, PROGRAM, folder or self.folder],
                            capture_output=True, text=True, env=env, timeout=120)

@@ -5,8 +5,9 @@
 
 PROGRAM: the console programs the build makes. The package holds exactly
 those and the window's program, the window's desktop entry and
-icon, the README, the copyright file and the changelog, and a manual page for
-each program in English and in Russian; its control fields name the
+icon, the README and the pages under docs/ it links to (whose links lead
+inside the package), the copyright file and the changelog, and a manual
+page for each program in English and in Russian; its control fields name the
 project's version, a maintainer and a description; its Depends are what
 dpkg-shlibdeps finds for the programs, plus the window's platform plugin.
 lintian finds no error and no warning in it, and hardening-check finds the
@@ -27,9 +28,12 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+from pathlib import Path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "docs"))
+import check_links  # noqa: E402
 import fixtures  # noqa: E402
 
 FIXTURES = os.path.join(HERE, "..", "fixtures")
@@ -62,8 +66,8 @@ def expect(console_programs):
     } | {page: 0o644 for pages in MANUAL_PAGES.values() for page in pages} | {
         # The pages the README links to, and their pictures.
         f"usr/share/doc/labs/docs/{name}": 0o644 for name in (
-            "building.md", "console.md", "packaging.md", "serving.md", "testing.md", "web.md",
-            "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
+            "building.md", "console-module.md", "console.md", "packaging.md", "serving.md",
+            "speech.md", "testing.md", "web.md", "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
             "web-textops.png", "web-phone-console.png", "web-phone-index.png",
             "web-phone-textops.png")}
 
@@ -283,6 +287,18 @@ class Installed(unittest.TestCase):
         body = licence.split("\n\n", 2)[2].strip()
         indented = "\n".join(" " + line if line else " ." for line in body.split("\n"))
         self.assertIn("License: Expat\n" + indented + "\n", text)
+
+    def test_documentation_links_lead_inside_the_package(self):
+        # The installed README and pages link to each other as in the
+        # sources; two links there stand for what the package holds
+        # elsewhere: the licence (its copyright file) and the manual pages'
+        # sources (the pages under usr/share/man).
+        elsewhere = {"LICENSE", "../LICENSE", "docs/man/"}
+        docs = Path(self.root, "usr/share/doc/labs")
+        pages = [docs / "README.md", *sorted((docs / "docs").glob("*.md"))]
+        broken = [problem for page in pages for problem in check_links.broken_links(page, docs)
+                  if problem.split(": ")[1] not in elsewhere]
+        self.assertEqual(broken, [])
 
     def test_changelog_names_this_version(self):
         with gzip.open(os.path.join(self.root, "usr/share/doc/labs/changelog.gz"), "rt") as f:

@@ -11,8 +11,9 @@ import screen_reader as sr
 import textops_walk
 
 CAPTION = "Лабораторная 8"
-# The error box's caption: the application title, from the program's name.
-BOX_CAPTION = "Textops"
+# The error box's caption: the application title, from the program's file name
+# ("textops"; xdotool's search ignores the case of Latin letters).
+BOX_CAPTION = "textops"
 
 
 def walk_program(desk, program):

@@ -295,6 +295,9 @@ def drive(x, window, artefacts):
     title = TITLE
     boxes = wait_for("the error box '%s'" % title, lambda: x.visible_windows(title))
     check(len(boxes) == 1, "%d error boxes are open" % len(boxes))
+    # xdotool's search ignores the case of Latin letters: the caption itself.
+    caption = x.run("xdotool", "getwindowname", boxes[0]).stdout.decode().strip()
+    check(caption == title, "the error box's caption is %r, not %r" % (caption, title))
     check(x.pixels(window, EDIT2) != empty_edit2, "Edit2 lost the 12 read before the failure")
     x.screenshot("root", os.path.join(artefacts, "error.png"))
     wait_for("the error box to take the focus", lambda: x.focused_window() == boxes[0])
