@@ -71,13 +71,14 @@ def main(argv):
         return SKIP
     work = tempfile.mkdtemp(prefix="labs-fresh-clone-")
     clone = os.path.join(work, "labs")
-    subprocess.run(["git", "clone", "--quiet", root, clone], check=True)
-    environment = {name: value for name, value in os.environ.items() if name != "NODE_PATH"}
-    log_path = os.path.join(work, "run.log")
-    with open(log_path, "wb") as log:
-        server = subprocess.Popen([os.path.join(clone, "scripts", "run"), "web", "--port", "0"],
-                                  cwd=clone, env=environment, stdout=subprocess.PIPE, stderr=log)
+    server = None
     try:
+        subprocess.run(["git", "clone", "--quiet", root, clone], check=True)
+        environment = {name: value for name, value in os.environ.items() if name != "NODE_PATH"}
+        log_path = os.path.join(work, "run.log")
+        with open(log_path, "wb") as log:
+            server = subprocess.Popen([os.path.join(clone, "scripts", "run"), "web", "--port", "0"],
+                                      cwd=clone, env=environment, stdout=subprocess.PIPE, stderr=log)
         address = first_line(server, START_LIMIT)
         if address is None:
             with open(log_path, "rb") as log:
@@ -100,7 +101,7 @@ def main(argv):
         with socket.socket() as probe:
             check(probe.connect_ex(("127.0.0.1", port)) != 0, f"port {port} still answers")
     finally:
-        if server.poll() is None:
+        if server is not None and server.poll() is None:
             server.kill()
             server.wait()
         if "--keep" in argv:
