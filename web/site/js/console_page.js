@@ -74,7 +74,6 @@ const kMoment = 400;
 const kSlowLoad = 8000;
 
 const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
-// A phone or a tablet without keys: no Ctrl+C to name.
 
 let terminal = null;
 
