@@ -156,15 +156,22 @@ describe('the console page', () => {
     await page.closeAll();
   });
 
-  test('pasted lines arrive as typed lines, each after its prompt', async () => {
-    const page = await openPage(shared, 'console.html?program=selsort', withClipboard);
-    const { turns, screen } = terminalDialogue('selsort');
-    await waitForScreen(page, turns[0].screen, 'reading');
-    await page.evaluate(() => navigator.clipboard.writeText('2\n2 1\n\n'));
-    await page.keyboard.press('Control+V');
-    await waitForScreen(page, screen, 'ended');
-    await page.closeAll();
-  });
+  // The same dialogue as typed; a tab is shown as a blank.
+  const pastes = [
+    { name: 'pasted lines arrive as typed lines, each after its prompt', text: '2\n2 1\n\n' },
+    { name: 'values pasted from a table, a tab between them, stay two values', text: '2\n2\t1\n\n' },
+  ];
+  for (const { name, text } of pastes) {
+    test(name, async () => {
+      const page = await openPage(shared, 'console.html?program=selsort', withClipboard);
+      const { turns, screen } = terminalDialogue('selsort');
+      await waitForScreen(page, turns[0].screen, 'reading');
+      await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+      await page.keyboard.press('Control+V');
+      await waitForScreen(page, screen, 'ended');
+      await page.closeAll();
+    });
+  }
 
   test('results stay after the end: a stray Enter starts nothing, the button starts a run below', async () => {
     const { turns, screen } = terminalDialogue('maxfind');
