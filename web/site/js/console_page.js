@@ -520,6 +520,8 @@ class Run {
   // Ctrl+C or the Stop button: as a Windows console's Ctrl+C ends a program.
   stop() {
     if (this.over) return;
+    // The line being typed stays before ^C, in the run's text as on the screen.
+    this.transcript.add(this.input.editing);
     this.output('^C\r\n');
     this.end(`Программа ${this.name} остановлена (Ctrl+C), код завершения ${kStoppedStatus}.`);
   }

@@ -145,6 +145,11 @@ export class ConsoleInput {
     return true;
   }
 
+  // The line being typed as the screen shows it (Enter not yet pressed).
+  get editing() {
+    return this.line.map((character) => character.shown).join('');
+  }
+
   // The program has ended: keys typed ahead are dropped, as a console drops
   // them with the process that owned the read.
   close() {
