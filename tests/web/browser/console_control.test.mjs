@@ -108,7 +108,7 @@ describe('copy', () => {
 
 describe('stop', () => {
   test('Ctrl+C with nothing selected stops the program: ^C, exit status 0xC000013A, said on the page', async () => {
-    const page = await openPage(shared, 'console.html?program=maxfind');
+    const page = await openPage(shared, 'console.html?program=maxfind', { context: kClipboard });
     await waitForState(page, 'reading');
     await page.keyboard.type('12');
     await page.keyboard.press('Control+C');
@@ -121,6 +121,12 @@ describe('stop', () => {
     await page.keyboard.type('5');
     await page.keyboard.press('Enter');
     assert.match(await screenOf(page), /n=12\^C$/);
+    // The line typed before the stop, as the screen shows it, in the log
+    // and in the run's copy.
+    assert.deepEqual((await logOf(page)).slice(-2), ['Введите количество элементов n=', '12^C']);
+    await page.click('#copy-run');
+    await page.waitForSelector('#copy-note:not(:empty)', kWait);
+    assert.match(await clipboardOf(page), /\nВведите количество элементов n=12\^C\n$/);
     assert.deepEqual(page.errors, []);
     await page.closeAll();
   });

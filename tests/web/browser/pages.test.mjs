@@ -156,15 +156,59 @@ describe('the console page', () => {
     await page.closeAll();
   });
 
-  test('pasted lines arrive as typed lines, each after its prompt', async () => {
-    const page = await openPage(shared, 'console.html?program=selsort', withClipboard);
-    const { turns, screen } = terminalDialogue('selsort');
-    await waitForScreen(page, turns[0].screen, 'reading');
-    await page.evaluate(() => navigator.clipboard.writeText('2\n2 1\n\n'));
-    await page.keyboard.press('Control+V');
-    await waitForScreen(page, screen, 'ended');
-    await page.closeAll();
-  });
+  // The line being typed, through a phone's turns and a window made
+  // narrower and wider: after each change of width it stands whole after
+  // its prompt and the cursor after its last character, so that a letter
+  // typed then joins its end and Backspace takes that letter back; Escape
+  // then takes back the whole line. 51 letters fill two screen lines of 41
+  // columns (390 CSS px) exactly.
+  for (const length of [130, 51]) {
+    test(`a typed line of ${length} letters stays whole, the cursor after it, across changes of width`, async () => {
+      const { turns } = terminalDialogue('maxfind');
+      const prompt = turns[0].text.split('\r\n').at(-1);
+      const page = await openPage(shared, 'console.html?program=maxfind',
+        { context: { viewport: { width: 1280, height: 800 } } });
+      await waitForScreen(page, turns[0].screen, 'reading');
+      const typed = Array.from({ length }, (_, i) => String.fromCharCode(0x61 + (i % 26))).join('');
+      await page.keyboard.insertText(typed);
+      const line = async () => (await screenOf(page)).replace(/\n/g, '');
+      for (const width of [390, 700, 320, 1280]) {
+        await page.setViewportSize({ width, height: 800 });
+        // The page fits the terminal to its width before the next paint.
+        await page.evaluate(() => new Promise((resolve) =>
+          requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        await page.keyboard.type('X');
+        assert.ok((await line()).endsWith(`${prompt}${typed}X`), `${width} px: ${await screenOf(page)}`);
+        await page.keyboard.press('Backspace');
+        assert.ok((await line()).endsWith(`${prompt}${typed}`), `${width} px: ${await screenOf(page)}`);
+      }
+      await page.keyboard.press('Escape');
+      await page.keyboard.type('2');
+      assert.ok((await line()).endsWith(`${prompt}2`), await screenOf(page));
+      await page.keyboard.press('Enter');
+      await waitForScreen(page, asScreen(`${turns[0].text}2\r\nВведите 2 элементов массива\r\n`),
+        'reading');
+      assert.deepEqual(page.errors, []);
+      await page.closeAll();
+    });
+  }
+
+  // The same dialogue as typed; a tab is shown as a blank.
+  const pastes = [
+    { name: 'pasted lines arrive as typed lines, each after its prompt', text: '2\n2 1\n\n' },
+    { name: 'values pasted from a table, a tab between them, stay two values', text: '2\n2\t1\n\n' },
+  ];
+  for (const { name, text } of pastes) {
+    test(name, async () => {
+      const page = await openPage(shared, 'console.html?program=selsort', withClipboard);
+      const { turns, screen } = terminalDialogue('selsort');
+      await waitForScreen(page, turns[0].screen, 'reading');
+      await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+      await page.keyboard.press('Control+V');
+      await waitForScreen(page, screen, 'ended');
+      await page.closeAll();
+    });
+  }
 
   test('results stay after the end: a stray Enter starts nothing, the button starts a run below', async () => {
     const { turns, screen } = terminalDialogue('maxfind');

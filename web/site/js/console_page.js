@@ -139,17 +139,29 @@ function say(text) {
 // piece is small: 256 characters of a paste's echo are some 40 lines.
 const kPiece = 256;
 
+// The texts given to the terminal that it has not yet parsed.
+let unparsed = 0;
+
+// Every text the page gives the terminal; parsed(): once it has parsed it.
+function put(text, parsed = null) {
+  unparsed += 1;
+  terminal.write(text, () => {
+    unparsed -= 1;
+    parsed?.();
+  });
+}
+
 // taken(): called once the terminal has parsed the whole text.
 function show(text, taken = null) {
   for (let start = 0; start < text.length; start += kPiece) {
-    terminal.write(text.slice(start, start + kPiece));
+    put(text.slice(start, start + kPiece));
   }
-  if (taken !== null) terminal.write('', taken);
+  if (taken !== null) put('', taken);
 }
 
 // Resolves when everything written so far stands in the terminal.
 function written() {
-  return new Promise((resolve) => terminal.write('', resolve));
+  return new Promise((resolve) => put('', resolve));
 }
 
 // The time of the program's first wait for input, for the first-prompt
@@ -507,6 +519,8 @@ class Run {
   // Ctrl+C or the Stop button: as a Windows console's Ctrl+C ends a program.
   stop() {
     if (this.over) return;
+    // The line being typed stays before ^C, in the run's text as on the screen.
+    this.transcript.add(this.input.editing);
     this.output('^C\r\n');
     this.end(`Программа ${this.name} остановлена (Ctrl+C), код завершения ${kStoppedStatus}.`);
   }
@@ -555,7 +569,53 @@ function terminalFit(place) {
 function fitTerminal(place) {
   const { size, columns } = terminalFit(place);
   if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-  if (terminal.cols !== columns) terminal.resize(columns, kRows);
+  if (terminal.cols === columns) return;
+  if (unparsed > 0) {
+    // Output on its way continues where the terminal stands.
+    terminal.resize(columns, kRows);
+    return;
+  }
+  resizeKeepingCursor(columns);
+}
+
+// A new width wraps the line at the cursor (a prompt and the answer being
+// typed after it) anew as it does the lines above it, and the cursor stays
+// after the same character: what was typed stays on the screen, and
+// Backspace and Escape take back just it. The terminal widget by itself
+// cuts that line at a narrower width and leaves the cursor in its column,
+// since a shell would draw its line again.
+function resizeKeepingCursor(columns) {
+  const before = terminal.buffer.active;
+  const cursor = before.baseY + before.cursorY;
+  // The cursor's place in its line: the characters before it.
+  let start = cursor;
+  let offset = Math.min(before.cursorX, terminal.cols);
+  while (start > 0 && before.getLine(start)?.isWrapped) {
+    start -= 1;
+    offset += terminal.cols;
+  }
+  const lineStart = terminal.registerMarker(start - cursor);
+  terminal.options.reflowCursorLine = true;
+  terminal.resize(columns, kRows);
+  terminal.options.reflowCursorLine = false;
+  if (lineStart === undefined) return;
+  const line = lineStart.line;
+  lineStart.dispose();
+  if (line < 0) return;
+  const after = terminal.buffer.active;
+  let row = line + Math.floor(offset / columns);
+  let column = offset % columns;
+  // Just after a screen line's last character the cursor waits to wrap:
+  // it gets there by writing that character again.
+  const atEnd = offset > 0 && column === 0 && !after.getLine(row)?.isWrapped;
+  if (atEnd) {
+    row -= 1;
+    column = columns - 1;
+  }
+  const y = row - after.baseY;
+  if (y < 0 || y >= kRows) return;
+  const last = atEnd ? (after.getLine(row)?.getCell(column)?.getChars() || ' ') : '';
+  put(`\x1b[${y + 1};${column + 1}H${last}`);
 }
 
 // The line being typed stays in view when an on-screen keyboard takes part
@@ -666,7 +726,7 @@ async function main() {
   terminal.open(place);
   await nextTask();
   terminal.textarea.setAttribute('aria-label', `Ввод для программы ${name}`);
-  terminal.write(kReverseWraparound);
+  put(kReverseWraparound);
   // Fitted again whenever the page's width changes (its first call comes
   // once it is observed).
   new ResizeObserver(() => fitTerminal(place)).observe(place.parentElement);
@@ -681,7 +741,7 @@ async function main() {
     if (run !== null && terminal.buffer.active.cursorX > 0) {
       // A new run begins below the last one, on a line of its own, as a
       // console shows the next program started in it.
-      terminal.write('\r\n');
+      put('\r\n');
     }
     log.replaceChildren();
     copyNote.textContent = '';

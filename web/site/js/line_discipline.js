@@ -10,11 +10,14 @@
 // A line longer than a read takes is handed out over several reads; one read
 // never goes past the end of its line. Ctrl+Z at the start of a line, then
 // Enter, is the end of input: that read returns nothing. Escape clears the
-// line being edited, as a Windows console's line editing does.
+// line being edited, as a Windows console's line editing does. A tab (in a
+// paste: the Tab key itself leaves the terminal) reaches the program as a
+// tab, as a console hands it on: values copied from a table stay apart.
 
 const kCarriageReturn = 0x0d;
 const kLineFeed = 0x0a;
 const kEndOfInput = 0x1a; // Ctrl+Z
+const kTab = 0x09;
 
 // What the terminal sends for a key, reduced to what the line editor knows.
 const kEnter = '\r';
@@ -142,6 +145,11 @@ export class ConsoleInput {
     return true;
   }
 
+  // The line being typed as the screen shows it (Enter not yet pressed).
+  get editing() {
+    return this.line.map((character) => character.shown).join('');
+  }
+
   // The program has ended: keys typed ahead are dropped, as a console drops
   // them with the process that owned the read.
   close() {
@@ -213,13 +221,16 @@ export class ConsoleInput {
       this.erase(width);
     } else if (key === String.fromCharCode(kEndOfInput)) {
       this.add(kEndOfInput, '^Z');
+    } else if (key === String.fromCharCode(kTab)) {
+      // Shown as one blank, which Backspace takes back as it does a letter.
+      this.add(kTab, ' ');
     } else if (key >= ' ') {
       const byte = this.codePage.byteOf(key);
       // The screen shows what the program will read: '?' for a character
       // the code page lacks.
       this.add(byte, this.codePage.characterOf(byte));
     }
-    // Any other control key (Tab, Ctrl+C, ...) adds nothing to the line.
+    // Any other control key (Ctrl+C, ...) adds nothing to the line.
   }
 
   add(byte, shown) {
