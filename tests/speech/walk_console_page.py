@@ -8,7 +8,8 @@ SITE_DIR is the built site (build/web/site), served on 127.0.0.1. The page
 opens with the focus in the program's input; the banner is heard once, then
 the prompt, and the status line says that the program waits for input. Each
 answer typed is heard once, first after Enter, before what the program prints
-after it; then the results and the end. What Orca said at each step is left
+after it; then the results and the end; Tab on to the Copy button, whose
+note is heard. What Orca said at each step is left
 in ARTEFACT_DIR/transcript.md.
 """
 
@@ -26,8 +27,16 @@ RESULTS = ("Исходный массив:", "5 9 9 2", "Максимальны�
 ENDED = "Программа %s завершилась с кодом 0." % PROGRAM
 # The status line's words for a program that waits for a line.
 WAITING = re.compile(r"жд[её]т|ожида")
+RESTART = "Запустить снова"
+COPY = "Копировать весь вывод"
+# The note after a copy, whether the browser let the page copy or not.
+COPY_NOTE = re.compile(r"скопирован в буфер обмена|не дал скопировать")
 # Orca's echo of the Enter key.
 ENTER_ECHO = ("return", "enter", "ввод")
+
+
+def copy_noted(said):
+    return any(COPY_NOTE.search(line) for line in said)
 
 
 def waiting(said):
@@ -69,6 +78,13 @@ def walk(desk, window):
     desk.expect("the end is heard: «%s»" % ENDED, heard(ENDED)(said))
     desk.expect("the banner was heard once in the whole walk",
                 count(desk.speech.all(), BANNER) == 1)
+
+    # The run copied: the note says whether it was.
+    desk.press("Tab", until=heard(RESTART))
+    said = desk.press("Tab", until=heard(COPY))
+    desk.expect("Tab goes on to «%s»" % COPY, heard(COPY)(said))
+    said = desk.press("space", until=copy_noted)
+    desk.expect("the copy's note is heard", copy_noted(said))
 
 
 def walk_site(desk, site):
