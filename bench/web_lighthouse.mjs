@@ -14,6 +14,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
+import { kChromium, kChromiumSwitches } from '../tests/web/chromium.mjs';
 import { serveSite } from '../tests/web/site_server.mjs';
 
 const kRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
@@ -42,11 +43,8 @@ const figure = (audit, unit) => (unit === 'ms' ? `${Math.round(audit.numericValu
   : audit.numericValue.toFixed(3));
 
 const site = await serveSite(kSite);
-const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
-// Chromium's sandbox refuses to start as root.
-if (process.getuid?.() === 0) flags.push('--no-sandbox');
 const chrome = await chromeLauncher.launch({
-  chromePath: process.env.CHROME_PATH ?? '/usr/bin/chromium', chromeFlags: flags,
+  chromePath: process.env.CHROME_PATH ?? kChromium, chromeFlags: ['--headless=new', ...kChromiumSwitches],
 });
 try {
   const browser = (await (await fetch(`http://127.0.0.1:${chrome.port}/json/version`)).json()).Browser;
