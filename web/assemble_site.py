@@ -380,31 +380,19 @@ class Sources:
                         f.write(changed)
 
 
-# A vendored script marked "compiled-at-load" in web/vendor.txt begins with
-# V8's compile hint: the browser compiles every function of it while the
-# script downloads, on its own threads, instead of pre-parsing each function
-# there and parsing it again on the page's thread at its first call. For the
-# terminal widget, most of whose code runs as the console page opens it, that
-# is less processor time before the first prompt (docs/web.md).
-COMPILE_HINT = "//# allFunctionsCalledOnLoad\n"
-VENDOR_MARKS = ("compiled-at-load",)
-
-
 def vendor_files(text):
     """web/vendor.txt: "<path under web/node_modules, or an absolute path>
-    <path under the site> [compiled-at-load]" a line; '#' starts a comment.
-    Returns (source, destination, marks) for each."""
-    entries = []
+    <path under the site>" a line; '#' starts a comment."""
+    pairs = []
     for line in text.splitlines():
         line = re.sub(r"#.*", "", line).strip()
         if not line:
             continue
         words = line.split()
-        if len(words) < 2 or any(mark not in VENDOR_MARKS for mark in words[2:]):
-            raise SiteError("web/vendor.txt: not '<source> <destination> [compiled-at-load]': "
-                            f"{line}")
-        entries.append((words[0], words[1], set(words[2:])))
-    return entries
+        if len(words) != 2:
+            raise SiteError(f"web/vendor.txt: not '<source> <destination>': {line}")
+        pairs.append(tuple(words))
+    return pairs
 
 
 def assemble(site, root, loaders):
@@ -434,19 +422,13 @@ def assemble(site, root, loaders):
     # is the browser tab's and a phone's home screen's (manifest.webmanifest).
     sources.copy("LICENSE", os.path.join(site, "LICENSE.txt"))
     sources.copy("packaging/linux/labs-textops.svg", os.path.join(site, "icon.svg"))
-    for source, destination, marks in vendor_files(sources.text("web/vendor.txt")):
+    for source, destination in vendor_files(sources.text("web/vendor.txt")):
         # An absolute path is a file of a Debian package (scripts/deps installs it).
         if not os.path.isabs(source):
             source = os.path.join(root, "web", "node_modules", source)
             if not os.path.exists(source):
                 raise SiteError(f"{source} is missing: run 'npm ci' in web/, or scripts/deps web")
-        target = os.path.join(site, destination)
-        sources.copy(source, target)
-        if "compiled-at-load" in marks:
-            with open(target, encoding="utf-8") as f:
-                script = f.read()
-            with open(target, "w", encoding="utf-8") as f:
-                f.write(COMPILE_HINT + script)
+        sources.copy(source, os.path.join(site, destination))
     for loader in loaders:
         stem = os.path.splitext(loader)[0]
         for file in (loader, stem + ".wasm"):

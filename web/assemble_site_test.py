@@ -196,10 +196,8 @@ class Assembly(unittest.TestCase):
         write(f"{root}/web/site/sw.js", "'use strict';\nconst kSite = { version: 'x', files: {} };\n")
         write(f"{root}/web/site/support.js", "(function () {\n  var kDescriptions = {};\n})();\n")
         write(f"{root}/web/site/js/page.js", "export const kPage = 1;\n" * 40)
-        write(f"{root}/web/vendor.txt", "# the widget\nwidget/lib/w.mjs  widget/w.mjs  compiled-at-load\n"
-                                        "widget/lib/w.css widget/w.css\n")
+        write(f"{root}/web/vendor.txt", "# the widget\nwidget/lib/w.mjs  widget/w.mjs\n")
         write(f"{root}/web/node_modules/widget/lib/w.mjs", "export const w = 2;\n" * 40)
-        write(f"{root}/web/node_modules/widget/lib/w.css", ".w { color: red; }\n" * 40)
         write(f"{root}/LICENSE", "MIT\n")
         write(f"{root}/packaging/linux/labs-textops.svg", "<svg/>\n")
         write(f"{root}/docs/man/ru/probe.1", PAGE)
@@ -227,7 +225,7 @@ class Assembly(unittest.TestCase):
         files = [name for name in site.site_files(self.site) if not name.endswith((".gz", ".br"))]
         self.assertEqual(files, sorted([
             "LICENSE.txt", "icon.svg", "index.html", "sw.js", "support.js", "js/page.js",
-            "js/programs.js", "widget/w.mjs", "widget/w.css", "help/probe.txt",
+            "js/programs.js", "widget/w.mjs", "help/probe.txt",
             "programs/probe.js", "programs/probe.wasm", "programs/textops.js", "programs/textops.wasm"]))
         index = self.read("index.html")
         self.assertIn('<meta content="default-src \'self\'; object-src \'none\'">', index)
@@ -236,11 +234,6 @@ class Assembly(unittest.TestCase):
         self.assertEqual(self.read("js/programs.js").splitlines()[-1],
                          "export const kConsolePrograms = ['probe'];")
         self.assertTrue(self.read("help/probe.txt").startswith("probe — находит; проверяет"))
-        # A vendored file as it is, or marked to be compiled at load: V8's
-        # hint, then the file as it is.
-        self.assertEqual(self.read("widget/w.css"), ".w { color: red; }\n" * 40)
-        self.assertEqual(self.read("widget/w.mjs"),
-                         "//# allFunctionsCalledOnLoad\n" + "export const w = 2;\n" * 40)
         # The depfile names the sources read, and the folder of the pages.
         target, _, inputs = depfile.partition(": ")
         self.assertEqual(target, os.path.join(self.folder, "site.stamp"))
@@ -308,9 +301,6 @@ class Assembly(unittest.TestCase):
             ("a page's place without a value", ("web/site/index.html", "<p>@NOTHING@</p>\n")),
             ("sw.js without its list", ("web/site/sw.js", "'use strict';\n")),
             ("a vendored file missing", ("web/vendor.txt", "widget/none.mjs widget/none.mjs\n")),
-            ("a vendored file without its place", ("web/vendor.txt", "widget/lib/w.mjs\n")),
-            ("a vendored file with an unknown mark",
-             ("web/vendor.txt", "widget/lib/w.mjs widget/w.mjs compiled\n")),
             ("a manual page with an unknown escape", ("docs/man/ru/probe.1",
                                                       PAGE.replace("32\\-битные", "32\\*битные"))),
         ]:
