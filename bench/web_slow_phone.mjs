@@ -11,7 +11,9 @@
 // from 127.0.0.1, by a server outside the group. Last, what the browser
 // needs of its own: the load of the site's plain-text licence, and of the
 // index, which runs no script before it is shown, from the navigation's
-// start to the load event. Beside each held figure, the processor time
+// start to the load event. The browser is started as every test starts
+// it (tests/web/chromium.mjs), without the address bar's popup pages that
+// would share the quarter of a processor with the page. Beside each held figure, the processor time
 // the browser's processes spent together, from just before the navigation
 // to the page's answer (their user and system time, from /proc): on a
 // quarter of a processor, a page whose work keeps the processor busy takes
@@ -109,22 +111,43 @@ function groupTime(group) {
   return ticks * 10;
 }
 
+// What the page is asked, once it is there: a promise of the mark's time
+// (or of the load event's end), resolved by the page's own observer. One
+// evaluation, answered once: Playwright's waitForFunction would run its
+// script in the page and poll it at every frame, work of the benchmark's
+// that the quarter of a processor would carry.
+const awaitMark = (name) => `new Promise((resolve, reject) => {
+  setTimeout(() => reject(new Error('no mark ${name} within 60 s')), 60000);
+  const at = () => performance.getEntriesByName(${JSON.stringify(name)})[0]?.startTime;
+  if (at() !== undefined) return resolve(at());
+  new PerformanceObserver((list, observer) => {
+    if (at() !== undefined) { observer.disconnect(); resolve(at()); }
+  }).observe({ type: 'mark', buffered: true });
+})`;
+const kAwaitLoad = `new Promise((resolve) => {
+  const end = () => performance.getEntriesByType('navigation')[0]?.loadEventEnd;
+  if (document.readyState === 'complete' && end() > 0) return resolve(end());
+  addEventListener('load', () => setTimeout(() => resolve(end()), 0));
+})`;
+
 // mark: a performance mark of the page's, or null for the load event.
 // Returns the mark's time, and with held (the group), the processor time
 // its processes spent from just before the navigation to the page's answer.
 async function coldStart(browser, url, mark, held = null) {
   const context = await browser.newContext();
   const page = await context.newPage();
+  const session = await context.newCDPSession(page);
   const before = held === null ? 0 : groupTime(held);
-  await page.goto(url, { timeout: 60000 });
-  const at = mark === null
-    ? await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd)
-    : await page.waitForFunction((name) => performance.getEntriesByName(name).length > 0, mark,
-      { timeout: 60000 }).then(() =>
-      page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark));
+  await page.goto(url, { timeout: 60000, waitUntil: 'commit' });
+  const { result, exceptionDetails } = await session.send('Runtime.evaluate', {
+    expression: mark === null ? kAwaitLoad : awaitMark(mark), awaitPromise: true, returnByValue: true,
+  });
+  if (exceptionDetails !== undefined) {
+    throw new Error(`${url}: ${exceptionDetails.exception?.description ?? exceptionDetails.text}`);
+  }
   const spent = held === null ? 0 : groupTime(held) - before;
   await context.close();
-  return { at, spent };
+  return { at: result.value, spent };
 }
 
 const group = makeGroup();
