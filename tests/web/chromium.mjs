@@ -5,14 +5,13 @@ import { chromium } from '../../web/node_modules/playwright-core/index.mjs';
 export const kChromium = process.env.LABS_CHROMIUM ?? '/usr/bin/chromium';
 
 // The switches of every Chromium the tests and benchmarks start. Chromium
-// makes each window's address-bar popup as a web page of its own, ahead of
-// its first use, and in a headless window those pages keep a renderer
-// process busy for as long as the window stands: some 0.7 of a processor
-// each, measured with the site's page idle beside them. No test uses the
-// address bar, so the popup's pages are off (Chromium then draws the popup
-// itself): they would take the processor from the pages under test, and
-// they took half of it from a browser held to a quarter of one
-// (bench/web_slow_phone.mjs).
+// makes each window's address-bar popup as web pages of its own, loaded
+// ahead of its first use in a renderer process of theirs: some 1.8 s of
+// processor time in a new window's first two seconds, just as the page
+// under test loads there (every browser context of a test is a new
+// window). No test uses the address bar, so those pages are off (Chromium
+// then draws the popup itself): held to a quarter of a processor, a
+// browser gave them half of it (bench/web_slow_phone.mjs, docs/web.md).
 export const kChromiumSwitches = [
   '--disable-gpu', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--no-first-run',
