@@ -67,9 +67,9 @@ def expect(console_programs):
         # The pages the README links to, and their pictures.
         f"usr/share/doc/labs/docs/{name}": 0o644 for name in (
             "building.md", "console-module.md", "console.md", "packaging.md", "serving.md",
-            "speech.md", "testing.md", "web.md", "window.md", "windows.md", "textops.png", "textops-fronts.png", "web-index.png",
-            "web-textops.png", "web-phone-console.png", "web-phone-index.png",
-            "web-phone-textops.png")}
+            "speech.md", "testing.md", "web.md", "window.md", "windows.md", "textops.png",
+            "textops-fronts.png", "web-index.png", "web-textops.png", "web-phone-console.png",
+            "web-phone-index.png", "web-phone-textops.png")}
 
 
 def run(*command):
